@@ -1,0 +1,45 @@
+#pragma once
+// What a back end does for the toolkit: real Win32 windows, or the headless
+// twin that keeps everything in memory and runs on a virtual clock.
+
+#include <cstdint>
+#include <string>
+
+namespace tk {
+
+class Form;
+class Control;
+class Timer;
+class Menu;
+enum class Property;
+enum class FormProperty;
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+
+  // Creates the form's window and its controls, hidden, from their current state.
+  virtual void createForm(Form& form) = 0;
+  virtual void destroyForm(Form& form) = 0;
+  virtual void formChanged(Form& form, FormProperty what) = 0;
+  virtual void controlChanged(Control& control, Property what) = 0;
+  virtual std::int32_t formHandle(const Form& form) const = 0;
+  // The handle of the form's window icon.
+  virtual std::int32_t iconHandle(const Form& form) const = 0;
+
+  // The form is shown already, owned by the owner (which the toolkit has
+  // disabled); runs a nested loop until the form is no longer visible.
+  virtual void runModal(Form& form, Form* owner) = 0;
+
+  // Starts, restarts or stops the countdown to the timer's current state.
+  virtual void timerChanged(Timer& timer) = 0;
+
+  // A message box with the text, the title and an OK button only, no icon.
+  virtual void messageBox(const std::string& text, const std::string& title) = 0;
+  virtual void beep() = 0;
+  virtual void popupMenu(Form& form, Menu& menu) = 0;
+  // Ends the program at once: no window is told, nothing is cleaned up.
+  [[noreturn]] virtual void endProgram() = 0;
+};
+
+}  // namespace tk

@@ -1,0 +1,90 @@
+#pragma once
+// The state of one control of a form, kept in memory and mirrored by the back
+// end. Every control remembers its design values; loading its form restores
+// them, so a form that is unloaded and loaded again starts afresh.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "toolkit/look.h"
+
+namespace tk {
+
+class Form;
+
+enum class Kind { Label, Button, CheckBox, OptionButton, ComboBox, ListBox, Frame, TextBox };
+
+enum class Property { Caption, Tooltip, Visible, Enabled, Value, Items, ListIndex, Text, Place };
+
+enum class Role { None, Default, Cancel, DefaultAndCancel };
+
+// The design of a control: what its form's layout table says about it.
+struct Design {
+  std::string name;
+  std::string caption;
+  std::string tooltip;
+  Place place;
+  bool enabled = true;
+  bool visible = true;
+  int value = 0;                    // check box 0/1, option button 0/1
+  std::vector<std::string> items;   // lists
+  int listIndex = -1;
+  std::string text;                 // text boxes
+  Role role = Role::None;           // buttons
+  Look look;
+};
+
+class Control {
+ public:
+  Control(Form& form, Kind kind, Design design, Control* container);
+  virtual ~Control();
+  Control(const Control&) = delete;
+  Control& operator=(const Control&) = delete;
+
+  Kind kind() const { return kind_; }
+  const std::string& name() const { return design_.name; }
+  const Design& design() const { return design_; }
+  const Look& look() const { return design_.look; }
+  Form& form() const { return form_; }
+  Control* container() const { return container_; }
+
+  const Place& place() const { return place_; }
+  void setPlace(const Place& place);
+  const std::string& caption() const { return caption_; }
+  void setCaption(const std::string& caption);
+  const std::string& tooltip() const { return tooltip_; }
+  void setTooltip(const std::string& tooltip);
+  bool visible() const { return visible_; }
+  void setVisible(bool visible);
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool enabled);
+
+  // Visible itself and inside visible containers.
+  bool shownInForm() const;
+  // The place relative to the form's client area.
+  Place placeInForm() const;
+
+  // The back end's own handle for the control; 0 while the form is not loaded.
+  std::intptr_t native = 0;
+
+  // Restores the design values; called when the form loads.
+  virtual void restoreDesign();
+
+ protected:
+  void changed(Property what);
+
+ private:
+  Form& form_;
+  Kind kind_;
+  Design design_;
+  Control* container_;
+  Place place_;
+  std::string caption_;
+  std::string tooltip_;
+  bool visible_ = true;
+  bool enabled_ = true;
+};
+
+}  // namespace tk

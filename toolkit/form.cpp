@@ -1,0 +1,144 @@
+#include "toolkit/form.h"
+
+#include <algorithm>
+
+#include "toolkit/backend.h"
+#include "toolkit/controls.h"
+#include "toolkit/hidden_field.h"
+#include "toolkit/timer.h"
+
+namespace tk {
+
+Form::Form(Backend& backend, FormDesign design)
+    : backend_(backend), design_(std::move(design)), caption_(design_.caption) {}
+
+Form::~Form() {
+  if (loaded_) {
+    loaded_ = false;
+    backend_.destroyForm(*this);
+  }
+}
+
+void Form::remove(Timer& timer) { std::erase(timers_, &timer); }
+void Form::remove(Control& control) { std::erase(controls_, &control); }
+
+void Form::load() {
+  if (loaded_) return;
+  caption_ = design_.caption;
+  windowState_ = WindowState::Normal;
+  outerHeight_ = 0;
+  enabled_ = true;
+  visible_ = false;
+  for (Control* control : controls_) control->restoreDesign();
+  for (HiddenField* field : fields_) field->restoreDesign();
+  for (Timer* timer : timers_) timer->restoreDesign();
+  backend_.createForm(*this);
+  loaded_ = true;
+  for (Timer* timer : timers_) backend_.timerChanged(*timer);
+  if (onLoad) onLoad();
+}
+
+void Form::setVisible(bool visible) {
+  if (visible_ == visible) return;
+  visible_ = visible;
+  backend_.formChanged(*this, FormProperty::Visible);
+}
+
+void Form::show() {
+  load();
+  if (!loaded_) return;  // Load unloaded the form again
+  setVisible(true);
+}
+
+void Form::showModal(Form* owner) {
+  load();
+  if (!loaded_ || modal_) return;
+  const bool ownerWasEnabled = owner != nullptr && owner->enabled();
+  if (owner != nullptr) owner->setEnabled(false);
+  modal_ = true;
+  setVisible(true);
+  backend_.runModal(*this, owner);
+  modal_ = false;
+  if (owner != nullptr && ownerWasEnabled) owner->setEnabled(true);
+}
+
+void Form::hide() {
+  if (loaded_) setVisible(false);
+}
+
+void Form::unload() {
+  if (!loaded_) return;
+  if (onUnload) onUnload();
+  if (!loaded_) return;  // Unload's own work unloaded it already
+  setVisible(false);
+  loaded_ = false;
+  for (Timer* timer : timers_) backend_.timerChanged(*timer);
+  backend_.destroyForm(*this);
+}
+
+void Form::setEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  if (loaded_) backend_.formChanged(*this, FormProperty::Enabled);
+}
+
+void Form::setCaption(const std::string& caption) {
+  if (caption_ == caption) return;
+  caption_ = caption;
+  if (loaded_) backend_.formChanged(*this, FormProperty::Caption);
+}
+
+void Form::setWindowState(WindowState state) {
+  if (windowState_ == state) return;
+  windowState_ = state;
+  if (loaded_) backend_.formChanged(*this, FormProperty::WindowState);
+}
+
+void Form::setOuterHeight(int twips) {
+  outerHeight_ = twips;
+  if (loaded_) backend_.formChanged(*this, FormProperty::OuterHeight);
+}
+
+std::int32_t Form::handle() const { return loaded_ ? backend_.formHandle(*this) : 0; }
+std::int32_t Form::iconHandle() const { return loaded_ ? backend_.iconHandle(*this) : 0; }
+
+void Form::popupMenu(Menu& menu) {
+  if (loaded_) backend_.popupMenu(*this, menu);
+}
+
+void Form::userClose() {
+  if (onCloseBox) {
+    onCloseBox();
+  } else {
+    unload();
+  }
+}
+
+Button* Form::buttonWithRole(bool wantDefault) const {
+  for (Control* control : controls_) {
+    if (control->kind() != Kind::Button) continue;
+    auto* button = static_cast<Button*>(control);
+    const Role role = button->role();
+    const bool isDefault = role == Role::Default || role == Role::DefaultAndCancel;
+    const bool isCancel = role == Role::Cancel || role == Role::DefaultAndCancel;
+    if (wantDefault ? isDefault : isCancel) return button;
+  }
+  return nullptr;
+}
+
+void Form::userPressedEnter() {
+  if (Button* button = buttonWithRole(true); button != nullptr && button->enabled()) button->click();
+}
+
+void Form::userPressedEscape() {
+  if (Button* button = buttonWithRole(false); button != nullptr && button->enabled()) button->click();
+}
+
+Control* Form::controlNamed(const std::string& name) const {
+  for (Control* control : controls_) {
+    if (control->name() == name) return control;
+  }
+  return nullptr;
+}
+
+}  // namespace tk

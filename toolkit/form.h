@@ -1,0 +1,150 @@
+#pragma once
+// A top-level window of the program. Its controls, timers and menus are members
+// of the derived form class; the form keeps a list of them for the back end.
+// Loading a form restores every design value; unloading stops its timers and
+// destroys its window, but keeps the C++ object, so that a routine of the form
+// that is still running when the form unloads can finish safely.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <optional>
+#include <vector>
+
+#include "toolkit/look.h"
+
+namespace tk {
+
+class Backend;
+class Control;
+class Button;
+class Timer;
+class Menu;
+class HiddenField;
+
+enum class Border { FixedSingle, FixedToolWindow };
+enum class StartPosition { CenterScreen, WindowsDefault };
+enum class WindowState { Normal, Minimized };
+enum class Backdrop { None, Settings, Guard, About, CheaterList, Error };
+enum class FormProperty { Caption, Visible, Enabled, WindowState, OuterHeight };
+
+struct FormDesign {
+  std::string caption;
+  int clientWidth = 0;   // twips
+  int clientHeight = 0;  // twips
+  Border border = Border::FixedSingle;
+  bool controlBox = true;  // the close box; there are never minimize or maximize boxes
+  bool showInTaskbar = true;
+  StartPosition startPosition = StartPosition::WindowsDefault;
+  std::optional<Color> backColor;
+  Backdrop backdrop = Backdrop::None;
+  int icon = 1;  // resource id of the window's icon
+};
+
+class Form {
+ public:
+  Form(Backend& backend, FormDesign design);
+  virtual ~Form();
+  Form(const Form&) = delete;
+  Form& operator=(const Form&) = delete;
+
+  Backend& backend() const { return backend_; }
+  const FormDesign& design() const { return design_; }
+
+  // Creates the window (hidden) with the design values and runs Load, unless
+  // the form is loaded already.
+  void load();
+  // Load, then show without modality.
+  void show();
+  // Load, then show modally over the owner; returns when the form is hidden or
+  // unloaded. The owner takes no input meanwhile.
+  void showModal(Form* owner);
+  void hide();
+  // Runs Unload, stops the timers and destroys the window.
+  void unload();
+
+  bool loaded() const { return loaded_; }
+  bool visible() const { return visible_; }
+  bool modal() const { return modal_; }
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool enabled);
+  const std::string& caption() const { return caption_; }
+  void setCaption(const std::string& caption);
+  WindowState windowState() const { return windowState_; }
+  void setWindowState(WindowState state);
+  // The height of the whole window, frame and title included, in twips; 0
+  // until set, meaning the design's client height decides.
+  int outerHeight() const { return outerHeight_; }
+  void setOuterHeight(int twips);
+
+  // The window handle as a signed 32-bit number; 0 while not loaded.
+  std::int32_t handle() const;
+  std::int32_t iconHandle() const;
+
+  void popupMenu(Menu& menu);
+
+  // The user's close box; by default the form unloads.
+  void userClose();
+  // The back end reports a mouse move over the form, in pixels.
+  void userMouseMove(int x, int y) {
+    if (onMouseMove) onMouseMove(x, y);
+  }
+  void userResized() {
+    if (onResize) onResize();
+  }
+  // The window was shown, hidden, minimized or restored by the system (for
+  // example through ShowWindowAsync): the model follows without telling the
+  // back end again.
+  void reportVisible(bool visible) { visible_ = visible; }
+  void reportWindowState(WindowState state) { windowState_ = state; }
+  // Enter and Esc press the form's default and cancel buttons.
+  void userPressedEnter();
+  void userPressedEscape();
+
+  std::function<void()> onLoad;
+  std::function<void()> onUnload;
+  std::function<void()> onCloseBox;
+  std::function<void()> onResize;
+  std::function<void(int x, int y)> onMouseMove;
+
+  const std::vector<Control*>& controls() const { return controls_; }
+  const std::vector<Timer*>& timers() const { return timers_; }
+  const std::vector<Menu*>& menus() const { return menus_; }
+  Control* controlNamed(const std::string& name) const;
+
+  std::intptr_t native = 0;
+
+ private:
+  friend class Control;
+  friend class Timer;
+  friend class Menu;
+  friend class HiddenField;
+  void add(Control& control) { controls_.push_back(&control); }
+  void add(Timer& timer) { timers_.push_back(&timer); }
+  void add(Menu& menu) { menus_.push_back(&menu); }
+  void add(HiddenField& field) { fields_.push_back(&field); }
+  void remove(Timer& timer);
+  void remove(Control& control);
+  int nextCommandId() { return kFirstCommandId + commandCount_++; }
+  Button* buttonWithRole(bool wantDefault) const;
+  void setVisible(bool visible);
+
+  static constexpr int kFirstCommandId = 40001;
+
+  Backend& backend_;
+  FormDesign design_;
+  std::vector<Control*> controls_;
+  std::vector<Timer*> timers_;
+  std::vector<Menu*> menus_;
+  std::vector<HiddenField*> fields_;
+  int commandCount_ = 0;
+  bool loaded_ = false;
+  bool visible_ = false;
+  bool modal_ = false;
+  bool enabled_ = true;
+  std::string caption_;
+  WindowState windowState_ = WindowState::Normal;
+  int outerHeight_ = 0;
+};
+
+}  // namespace tk
