@@ -1,0 +1,43 @@
+#include "gamelink/game_link.h"
+
+namespace gamelink {
+
+GameLink AttachGame(platform::System& system) {
+  GameLink link;
+  link.hwnd = system.findWindow(kGameWindowClass, nullptr);
+  if (link.hwnd == 0) return link;
+  link.pid = system.windowProcessId(link.hwnd);
+  link.phandle = system.openProcess(platform::kProcessAllAccess, false, link.pid);
+  return link;
+}
+
+void ReadGameMemory(platform::System& system, platform::Handle phandle, Address address, int size,
+                    std::int32_t& work) {
+  std::uint8_t bytes[4] = {0, 0, 0, 0};
+  std::size_t count = 0;
+  if (!system.readProcessMemory(phandle, address, bytes, static_cast<std::size_t>(size), &count)) {
+    return;
+  }
+  std::uint32_t value = 0;
+  for (int i = size - 1; i >= 0; --i) value = (value << 8) | bytes[i];
+  work = static_cast<std::int32_t>(value);
+}
+
+void WriteGameMemory(platform::System& system, platform::Handle phandle, Address address,
+                     std::int32_t value, int size) {
+  const auto bits = static_cast<std::uint32_t>(value);
+  const std::uint8_t bytes[4] = {static_cast<std::uint8_t>(bits), static_cast<std::uint8_t>(bits >> 8),
+                                 static_cast<std::uint8_t>(bits >> 16),
+                                 static_cast<std::uint8_t>(bits >> 24)};
+  WriteGameBytes(system, phandle, address, bytes, size);
+}
+
+void WriteGameBytes(platform::System& system, platform::Handle phandle, Address address,
+                    const std::uint8_t* bytes, int size) {
+  std::size_t count = 0;
+  system.writeProcessMemory(phandle, address, bytes, static_cast<std::size_t>(size), &count);
+}
+
+void DetachGame(platform::System& system, platform::Handle phandle) { system.closeHandle(phandle); }
+
+}  // namespace gamelink

@@ -1,0 +1,68 @@
+#pragma once
+// One attachment to the game: its main window, the process that owns it and a
+// process handle with full access. Every routine attaches afresh for each run
+// and closes the handle before it returns; reads and writes are single direct
+// calls whose success the program never checks.
+
+#include <cstdint>
+
+#include "gamelink/address_set.h"
+#include "platform/system.h"
+
+namespace gamelink {
+
+inline constexpr const char* kGameWindowClass = "DDWndClass";
+
+struct GameLink {
+  platform::Handle hwnd = 0;  // 0: the game is not running
+  std::uint32_t pid = 0;
+  platform::Handle phandle = 0;  // 0: the open failed
+};
+
+// Finds the game's window; when there is one, its process id and an open
+// process handle.
+GameLink AttachGame(platform::System& system);
+
+// One read of 1, 3 or 4 bytes into the caller's work value. Narrow reads are
+// zero-extended, four bytes are signed; a read that fails leaves the work
+// value as it was.
+void ReadGameMemory(platform::System& system, platform::Handle phandle, Address address, int size,
+                    std::int32_t& work);
+
+// One write of the low size bytes (1, 2 or 4) of the value, little-endian.
+void WriteGameMemory(platform::System& system, platform::Handle phandle, Address address,
+                     std::int32_t value, int size);
+
+// Writes bytes as they are (the chat line).
+void WriteGameBytes(platform::System& system, platform::Handle phandle, Address address,
+                    const std::uint8_t* bytes, int size);
+
+void DetachGame(platform::System& system, platform::Handle phandle);
+
+// Closes the handle when the routine leaves its scope by any path, unless the
+// routine hands the handle on.
+class ProcessHandleGuard {
+ public:
+  ProcessHandleGuard(platform::System& system, platform::Handle phandle)
+      : system_(system), phandle_(phandle) {}
+  ~ProcessHandleGuard() { close(); }
+  ProcessHandleGuard(const ProcessHandleGuard&) = delete;
+  ProcessHandleGuard& operator=(const ProcessHandleGuard&) = delete;
+  void close() {
+    if (phandle_ != 0) DetachGame(system_, phandle_);
+    phandle_ = 0;
+  }
+  platform::Handle get() const { return phandle_; }
+  // The handle now belongs to someone else.
+  platform::Handle release() {
+    const platform::Handle handed = phandle_;
+    phandle_ = 0;
+    return handed;
+  }
+
+ private:
+  platform::System& system_;
+  platform::Handle phandle_;
+};
+
+}  // namespace gamelink

@@ -1,0 +1,239 @@
+#include "platform/fake/fake_system.h"
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+
+namespace platform {
+
+FakeSystem::FakeSystem() { addProcess(kOwnProcessId); }
+
+void FakeSystem::countCall() {
+  ++calls_;
+  if (faults.vanishAfterCalls > 0 && --faults.vanishAfterCalls == 0) {
+    faults.vanishAfterCalls = -1;
+    endGame();
+  }
+}
+
+Handle FakeSystem::addWindow(const std::string& className, const std::string& caption,
+                             std::uint32_t processId, bool visible) {
+  const Handle handle = nextWindow_;
+  nextWindow_ += 0x10;
+  windows_.push_back({handle, className, caption, processId, visible});
+  return handle;
+}
+
+void FakeSystem::removeWindow(Handle window) {
+  std::erase_if(windows_, [window](const FakeWindow& w) { return w.handle == window; });
+  if (foreground_ == window) foreground_ = 0;
+}
+
+void FakeSystem::setWindowCaption(Handle window, const std::string& caption) {
+  for (FakeWindow& w : windows_) {
+    if (w.handle == window) w.caption = caption;
+  }
+}
+
+void FakeSystem::setWindowVisible(Handle window, bool visible) {
+  for (FakeWindow& w : windows_) {
+    if (w.handle == window) w.visible = visible;
+  }
+}
+
+const FakeWindow* FakeSystem::window(Handle window) const {
+  for (const FakeWindow& w : windows_) {
+    if (w.handle == window) return &w;
+  }
+  return nullptr;
+}
+
+void FakeSystem::addProcess(std::uint32_t processId) { processes_[processId] = Process{}; }
+
+Handle FakeSystem::startGame(std::uint32_t processId) {
+  addProcess(processId);
+  return addWindow("DDWndClass", "Jazz Jackrabbit 2", processId);
+}
+
+void FakeSystem::endGame(std::uint32_t processId) {
+  std::vector<Handle> gone;
+  for (const FakeWindow& w : windows_) {
+    if (w.processId == processId) gone.push_back(w.handle);
+  }
+  for (Handle h : gone) removeWindow(h);
+  if (auto it = processes_.find(processId); it != processes_.end()) it->second.alive = false;
+}
+
+bool FakeSystem::processAlive(std::uint32_t processId) const {
+  auto it = processes_.find(processId);
+  return it != processes_.end() && it->second.alive;
+}
+
+void FakeSystem::poke(std::uint32_t processId, std::uint32_t address,
+                      const std::vector<std::uint8_t>& bytes) {
+  Process& process = processes_[processId];
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    process.memory[address + static_cast<std::uint32_t>(i)] = bytes[i];
+  }
+}
+
+void FakeSystem::poke8(std::uint32_t address, std::uint8_t value, std::uint32_t processId) {
+  poke(processId, address, {value});
+}
+
+void FakeSystem::poke16(std::uint32_t address, std::int16_t value, std::uint32_t processId) {
+  const auto v = static_cast<std::uint16_t>(value);
+  poke(processId, address, {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8)});
+}
+
+void FakeSystem::poke32(std::uint32_t address, std::int32_t value, std::uint32_t processId) {
+  const auto v = static_cast<std::uint32_t>(value);
+  poke(processId, address,
+       {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8),
+        static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 24)});
+}
+
+std::vector<std::uint8_t> FakeSystem::peek(std::uint32_t address, std::size_t size,
+                                           std::uint32_t processId) const {
+  std::vector<std::uint8_t> bytes(size, 0);
+  auto it = processes_.find(processId);
+  if (it == processes_.end()) return bytes;
+  for (std::size_t i = 0; i < size; ++i) {
+    auto byte = it->second.memory.find(address + static_cast<std::uint32_t>(i));
+    if (byte != it->second.memory.end()) bytes[i] = byte->second;
+  }
+  return bytes;
+}
+
+std::uint8_t FakeSystem::peek8(std::uint32_t address, std::uint32_t processId) const {
+  return peek(address, 1, processId)[0];
+}
+
+std::int32_t FakeSystem::peek32(std::uint32_t address, std::uint32_t processId) const {
+  const auto b = peek(address, 4, processId);
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(b[0]) | (std::uint32_t{b[1]} << 8) |
+                                   (std::uint32_t{b[2]} << 16) | (std::uint32_t{b[3]} << 24));
+}
+
+std::vector<std::uint32_t> FakeSystem::takeWrites() {
+  std::vector<std::uint32_t> taken;
+  taken.swap(writes_);
+  return taken;
+}
+
+Handle FakeSystem::findWindow(const char* className, const char* caption) {
+  countCall();
+  if (faults.noWindow) return 0;
+  for (const FakeWindow& w : windows_) {
+    if (className != nullptr && w.className != className) continue;
+    if (caption != nullptr && w.caption != caption) continue;
+    return w.handle;
+  }
+  return 0;
+}
+
+std::uint32_t FakeSystem::windowProcessId(Handle window) {
+  countCall();
+  const FakeWindow* w = this->window(window);
+  return w == nullptr ? 0 : w->processId;
+}
+
+Handle FakeSystem::foregroundWindow() {
+  countCall();
+  return foreground_;
+}
+
+bool FakeSystem::setForegroundWindow(Handle window) {
+  countCall();
+  if (this->window(window) == nullptr) return false;
+  foreground_ = window;
+  if (onShowWindow) onShowWindow(window, -1);
+  return true;
+}
+
+bool FakeSystem::bringWindowToTop(Handle window) {
+  countCall();
+  broughtToTop_.push_back(window);
+  return this->window(window) != nullptr;
+}
+
+bool FakeSystem::showWindowAsync(Handle window, int command) {
+  countCall();
+  if (this->window(window) == nullptr) return false;
+  if (onShowWindow) onShowWindow(window, command);
+  return true;
+}
+
+Handle FakeSystem::openProcess(std::uint32_t access, bool, std::uint32_t processId) {
+  countCall();
+  if (faults.openFails || access != kProcessAllAccess || !processAlive(processId)) return 0;
+  const Handle handle = nextHandle_;
+  nextHandle_ += 4;
+  handles_[handle] = processId;
+  ++handlesOpened_;
+  return handle;
+}
+
+const FakeSystem::Process* FakeSystem::liveProcessOfHandle(Handle handle) const {
+  auto it = handles_.find(handle);
+  if (it == handles_.end()) return nullptr;
+  auto process = processes_.find(it->second);
+  if (process == processes_.end() || !process->second.alive) return nullptr;
+  return &process->second;
+}
+
+bool FakeSystem::readProcessMemory(Handle process, std::uint32_t address, void* buffer,
+                                   std::size_t size, std::size_t* count) {
+  countCall();
+  if (faults.readThrows) throw std::runtime_error("Simulated failure inside a read");
+  if (count != nullptr) *count = 0;
+  const Process* target = liveProcessOfHandle(process);
+  if (faults.readFails || target == nullptr) return false;
+  auto* out = static_cast<std::uint8_t*>(buffer);
+  for (std::size_t i = 0; i < size; ++i) {
+    auto byte = target->memory.find(address + static_cast<std::uint32_t>(i));
+    out[i] = byte == target->memory.end() ? 0 : byte->second;
+  }
+  if (count != nullptr) *count = size;
+  return true;
+}
+
+bool FakeSystem::writeProcessMemory(Handle process, std::uint32_t address, const void* data,
+                                    std::size_t size, std::size_t* count) {
+  countCall();
+  if (count != nullptr) *count = 0;
+  auto it = handles_.find(process);
+  if (faults.writeFails || it == handles_.end() || !processAlive(it->second)) return false;
+  const auto* in = static_cast<const std::uint8_t*>(data);
+  poke(it->second, address, std::vector<std::uint8_t>(in, in + size));
+  writes_.push_back(address);
+  if (count != nullptr) *count = size;
+  return true;
+}
+
+bool FakeSystem::closeHandle(Handle handle) {
+  countCall();
+  return handles_.erase(handle) != 0;
+}
+
+void FakeSystem::pressEnter() {
+  countCall();
+  enterPresses_.push_back(foreground_);
+}
+
+bool FakeSystem::notifyIcon(std::uint32_t message, const TrayRecord& record) {
+  countCall();
+  trayCalls_.push_back({message, record});
+  const auto icon = std::make_pair(record.hWnd, record.uID);
+  if (message == kNimAdd) return trayIcons_.insert(icon).second;
+  if (message == kNimDelete) return trayIcons_.erase(icon) != 0;
+  return false;
+}
+
+double FakeSystem::nextRandom() {
+  countCall();
+  if (nextRandom_ < randoms_.size()) return randoms_[nextRandom_++];
+  return 0.5;
+}
+
+}  // namespace platform

@@ -1,0 +1,141 @@
+#pragma once
+// The system in memory, for native tests: a desktop of windows, processes with
+// sparse byte memory, a handle table that counts what is open, the foreground
+// window, the keystrokes sent, the tray icons, and switches for the faults the
+// program must survive.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/system.h"
+
+namespace platform {
+
+struct FakeWindow {
+  Handle handle = 0;
+  std::string className;
+  std::string caption;
+  std::uint32_t processId = 0;
+  bool visible = true;
+};
+
+struct FakeFaults {
+  bool noWindow = false;     // FindWindow finds nothing
+  bool openFails = false;    // OpenProcess returns 0
+  bool readFails = false;    // ReadProcessMemory moves nothing
+  bool writeFails = false;   // WriteProcessMemory moves nothing
+  bool readThrows = false;   // a read raises a run-time failure in the caller
+  // The game exits after this many more calls into the system (-1: never).
+  int vanishAfterCalls = -1;
+};
+
+struct TrayCall {
+  std::uint32_t message = 0;
+  TrayRecord record;
+};
+
+class FakeSystem final : public System {
+ public:
+  static constexpr std::uint32_t kOwnProcessId = 100;
+  static constexpr std::uint32_t kGameProcessId = 200;
+
+  FakeSystem();
+
+  // --- the desktop
+  Handle addWindow(const std::string& className, const std::string& caption,
+                   std::uint32_t processId, bool visible = true);
+  void removeWindow(Handle window);
+  void setWindowCaption(Handle window, const std::string& caption);
+  void setWindowVisible(Handle window, bool visible);
+  const FakeWindow* window(Handle window) const;
+  // Called for ShowWindowAsync and SetForegroundWindow on any window, so the
+  // toolkit's twin can follow what happens to its own forms.
+  std::function<void(Handle window, int command)> onShowWindow;
+
+  // --- processes and the game
+  void addProcess(std::uint32_t processId);
+  // A process with a "DDWndClass" window; returns the window.
+  Handle startGame(std::uint32_t processId = kGameProcessId);
+  // The game exits: its window goes, its memory can no longer be read.
+  void endGame(std::uint32_t processId = kGameProcessId);
+  bool processAlive(std::uint32_t processId) const;
+  void poke(std::uint32_t processId, std::uint32_t address, const std::vector<std::uint8_t>& bytes);
+  void poke8(std::uint32_t address, std::uint8_t value, std::uint32_t processId = kGameProcessId);
+  void poke16(std::uint32_t address, std::int16_t value, std::uint32_t processId = kGameProcessId);
+  void poke32(std::uint32_t address, std::int32_t value, std::uint32_t processId = kGameProcessId);
+  std::vector<std::uint8_t> peek(std::uint32_t address, std::size_t size,
+                                 std::uint32_t processId = kGameProcessId) const;
+  std::uint8_t peek8(std::uint32_t address, std::uint32_t processId = kGameProcessId) const;
+  std::int32_t peek32(std::uint32_t address, std::uint32_t processId = kGameProcessId) const;
+  // Addresses written since the last call, in order (a write of n bytes adds
+  // its first address once).
+  std::vector<std::uint32_t> takeWrites();
+
+  // --- handles
+  int openHandleCount() const { return static_cast<int>(handles_.size()); }
+  int handlesOpened() const { return handlesOpened_; }
+  bool handleOpen(Handle handle) const { return handles_.count(handle) != 0; }
+
+  // --- what the program did
+  const std::vector<Handle>& enterPresses() const { return enterPresses_; }
+  const std::vector<TrayCall>& trayCalls() const { return trayCalls_; }
+  const std::set<std::pair<Handle, std::uint32_t>>& trayIcons() const { return trayIcons_; }
+  const std::vector<Handle>& broughtToTop() const { return broughtToTop_; }
+  void setForeground(Handle window) { foreground_ = window; }
+  // The random numbers nextRandom gives, in turn; then 0.5 for ever.
+  void queueRandom(std::vector<double> values) { randoms_ = std::move(values); }
+  int randomSeeds() const { return randomSeeds_; }
+  int calls() const { return calls_; }
+
+  FakeFaults faults;
+
+  // --- System
+  Handle findWindow(const char* className, const char* caption) override;
+  std::uint32_t windowProcessId(Handle window) override;
+  Handle foregroundWindow() override;
+  bool setForegroundWindow(Handle window) override;
+  bool bringWindowToTop(Handle window) override;
+  bool showWindowAsync(Handle window, int command) override;
+  Handle openProcess(std::uint32_t access, bool inheritHandle, std::uint32_t processId) override;
+  bool readProcessMemory(Handle process, std::uint32_t address, void* buffer, std::size_t size,
+                         std::size_t* count) override;
+  bool writeProcessMemory(Handle process, std::uint32_t address, const void* data,
+                          std::size_t size, std::size_t* count) override;
+  bool closeHandle(Handle handle) override;
+  void pressEnter() override;
+  bool notifyIcon(std::uint32_t message, const TrayRecord& record) override;
+  void seedRandomFromClock() override { ++randomSeeds_; }
+  double nextRandom() override;
+
+ private:
+  struct Process {
+    bool alive = true;
+    std::map<std::uint32_t, std::uint8_t> memory;  // unset bytes read as 0
+  };
+  void countCall();
+  const Process* liveProcessOfHandle(Handle handle) const;
+
+  std::vector<FakeWindow> windows_;
+  std::map<std::uint32_t, Process> processes_;
+  std::map<Handle, std::uint32_t> handles_;  // open handle -> process id
+  Handle nextWindow_ = 0x10010;
+  Handle nextHandle_ = 0x7C;
+  int handlesOpened_ = 0;
+  Handle foreground_ = 0;
+  std::vector<Handle> enterPresses_;
+  std::vector<TrayCall> trayCalls_;
+  std::set<std::pair<Handle, std::uint32_t>> trayIcons_;
+  std::vector<Handle> broughtToTop_;
+  std::vector<std::uint32_t> writes_;
+  std::vector<double> randoms_;
+  std::size_t nextRandom_ = 0;
+  int randomSeeds_ = 0;
+  int calls_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,108 @@
+#include "platform/win32/win32_system.h"
+
+#include <windows.h>
+#include <shellapi.h>
+
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+// Window and kernel handles fit in 32 bits on 64-bit Windows too; the program
+// keeps them as signed 32-bit numbers, so widen by sign extension.
+HWND toWindow(Handle handle) { return reinterpret_cast<HWND>(static_cast<INT_PTR>(handle)); }
+HANDLE toKernel(Handle handle) { return reinterpret_cast<HANDLE>(static_cast<INT_PTR>(handle)); }
+Handle fromPointer(const void* pointer) {
+  return static_cast<Handle>(reinterpret_cast<INT_PTR>(pointer));
+}
+LPVOID toAddress(std::uint32_t address) {
+  return reinterpret_cast<LPVOID>(static_cast<UINT_PTR>(address));
+}
+
+}  // namespace
+
+Handle Win32System::findWindow(const char* className, const char* caption) {
+  return fromPointer(FindWindowA(className, caption));
+}
+
+std::uint32_t Win32System::windowProcessId(Handle window) {
+  DWORD processId = 0;
+  GetWindowThreadProcessId(toWindow(window), &processId);
+  return processId;
+}
+
+Handle Win32System::foregroundWindow() { return fromPointer(GetForegroundWindow()); }
+
+bool Win32System::setForegroundWindow(Handle window) {
+  return SetForegroundWindow(toWindow(window)) != FALSE;
+}
+
+bool Win32System::bringWindowToTop(Handle window) {
+  return BringWindowToTop(toWindow(window)) != FALSE;
+}
+
+bool Win32System::showWindowAsync(Handle window, int command) {
+  return ShowWindowAsync(toWindow(window), command) != FALSE;
+}
+
+Handle Win32System::openProcess(std::uint32_t access, bool inheritHandle,
+                                std::uint32_t processId) {
+  return fromPointer(OpenProcess(access, inheritHandle ? TRUE : FALSE, processId));
+}
+
+bool Win32System::readProcessMemory(Handle process, std::uint32_t address, void* buffer,
+                                    std::size_t size, std::size_t* count) {
+  SIZE_T moved = 0;
+  const BOOL ok = ReadProcessMemory(toKernel(process), toAddress(address), buffer, size, &moved);
+  if (count != nullptr) *count = moved;
+  return ok != FALSE;
+}
+
+bool Win32System::writeProcessMemory(Handle process, std::uint32_t address, const void* data,
+                                     std::size_t size, std::size_t* count) {
+  SIZE_T moved = 0;
+  const BOOL ok = WriteProcessMemory(toKernel(process), toAddress(address), data, size, &moved);
+  if (count != nullptr) *count = moved;
+  return ok != FALSE;
+}
+
+bool Win32System::closeHandle(Handle handle) { return CloseHandle(toKernel(handle)) != FALSE; }
+
+void Win32System::pressEnter() {
+  INPUT keys[2] = {};
+  keys[0].type = INPUT_KEYBOARD;
+  keys[0].ki.wVk = VK_RETURN;
+  keys[1].type = INPUT_KEYBOARD;
+  keys[1].ki.wVk = VK_RETURN;
+  keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
+  SendInput(2, keys, sizeof(INPUT));
+}
+
+bool Win32System::notifyIcon(std::uint32_t message, const TrayRecord& record) {
+  // The system's own record is wider where pointers are 64 bits; carry the
+  // same values over and tell the shell the original size on 32-bit systems.
+  NOTIFYICONDATAA data;
+  std::memset(&data, 0, sizeof data);
+  data.cbSize = sizeof(void*) == 4 ? record.cbSize : NOTIFYICONDATAA_V1_SIZE;
+  data.hWnd = toWindow(record.hWnd);
+  data.uID = record.uID;
+  data.uFlags = record.uFlags;
+  data.uCallbackMessage = record.uCallbackMessage;
+  data.hIcon = reinterpret_cast<HICON>(static_cast<INT_PTR>(record.hIcon));
+  std::memcpy(data.szTip, record.szTip.data(), sizeof data.szTip < 64 ? sizeof data.szTip : 64);
+  data.szTip[sizeof data.szTip - 1] = '\0';
+  return Shell_NotifyIconA(message, &data) != FALSE;
+}
+
+void Win32System::seedRandomFromClock() {
+  randomState_ = static_cast<unsigned int>(GetTickCount()) | 1u;
+}
+
+double Win32System::nextRandom() {
+  // A small linear congruential generator is all a random shield colour needs.
+  randomState_ = randomState_ * 1103515245u + 12345u;
+  return static_cast<double>((randomState_ >> 8) & 0xFFFFFF) / 16777216.0;
+}
+
+}  // namespace platform

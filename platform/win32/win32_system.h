@@ -1,0 +1,31 @@
+#pragma once
+// The system services as direct Win32 calls: no waiting, no retries.
+
+#include "platform/system.h"
+
+namespace platform {
+
+class Win32System final : public System {
+ public:
+  Handle findWindow(const char* className, const char* caption) override;
+  std::uint32_t windowProcessId(Handle window) override;
+  Handle foregroundWindow() override;
+  bool setForegroundWindow(Handle window) override;
+  bool bringWindowToTop(Handle window) override;
+  bool showWindowAsync(Handle window, int command) override;
+  Handle openProcess(std::uint32_t access, bool inheritHandle, std::uint32_t processId) override;
+  bool readProcessMemory(Handle process, std::uint32_t address, void* buffer, std::size_t size,
+                         std::size_t* count) override;
+  bool writeProcessMemory(Handle process, std::uint32_t address, const void* data,
+                          std::size_t size, std::size_t* count) override;
+  bool closeHandle(Handle handle) override;
+  void pressEnter() override;
+  bool notifyIcon(std::uint32_t message, const TrayRecord& record) override;
+  void seedRandomFromClock() override;
+  double nextRandom() override;
+
+ private:
+  unsigned int randomState_ = 1;
+};
+
+}  // namespace platform

@@ -1,0 +1,145 @@
+#include "toolkit/headless/headless_backend.h"
+
+#include <algorithm>
+
+#include "toolkit/form.h"
+#include "toolkit/menu.h"
+#include "toolkit/runtime_error.h"
+#include "toolkit/timer.h"
+
+namespace tk {
+
+namespace {
+constexpr const char* kFormClass = "ThunderRT5Form";
+constexpr int kSwRestore = 9;
+}  // namespace
+
+HeadlessBackend::HeadlessBackend(platform::FakeSystem& system) : system_(system) {
+  system_.onShowWindow = [this](platform::Handle window, int command) {
+    systemShowedWindow(window, command);
+  };
+}
+
+void HeadlessBackend::advance(std::int64_t ms) {
+  const std::int64_t until = now_ + ms;
+  while (Timer* timer = nextDue(until)) {
+    Schedule& slot = schedule_.at(timer);
+    now_ = std::max(now_, slot.due);
+    // A periodic timer counts its next interval from this tick.
+    slot.due = now_ + timer->interval();
+    slot.order = armed_++;
+    timer->fire();
+    if (ended_) return;
+  }
+  now_ = std::max(now_, until);
+}
+
+Timer* HeadlessBackend::nextDue(std::int64_t until) const {
+  Timer* next = nullptr;
+  const Schedule* best = nullptr;
+  for (const auto& [timer, slot] : schedule_) {
+    if (slot.due > until) continue;
+    if (best == nullptr || slot.due < best->due ||
+        (slot.due == best->due && slot.order < best->order)) {
+      next = timer;
+      best = &slot;
+    }
+  }
+  return next;
+}
+
+std::int64_t HeadlessBackend::dueTime(const Timer& timer) const {
+  auto it = schedule_.find(const_cast<Timer*>(&timer));
+  return it == schedule_.end() ? -1 : it->second.due;
+}
+
+void HeadlessBackend::timerChanged(Timer& timer) {
+  if (timer.running()) {
+    schedule_[&timer] = {now_ + timer.interval(), armed_++};
+  } else {
+    schedule_.erase(&timer);
+  }
+}
+
+void HeadlessBackend::createForm(Form& form) {
+  windows_[&form] = system_.addWindow(kFormClass, form.caption(),
+                                      platform::FakeSystem::kOwnProcessId, false);
+}
+
+void HeadlessBackend::destroyForm(Form& form) {
+  auto it = windows_.find(&form);
+  if (it == windows_.end()) return;
+  system_.removeWindow(it->second);
+  windows_.erase(it);
+}
+
+void HeadlessBackend::formChanged(Form& form, FormProperty what) {
+  auto it = windows_.find(&form);
+  if (it == windows_.end()) return;
+  switch (what) {
+    case FormProperty::Caption:
+      system_.setWindowCaption(it->second, form.caption());
+      break;
+    case FormProperty::Visible:
+      system_.setWindowVisible(it->second, form.visible());
+      break;
+    case FormProperty::WindowState:
+      form.userResized();
+      break;
+    case FormProperty::Enabled:
+    case FormProperty::OuterHeight:
+      break;
+  }
+}
+
+std::int32_t HeadlessBackend::formHandle(const Form& form) const {
+  auto it = windows_.find(&form);
+  return it == windows_.end() ? 0 : it->second;
+}
+
+std::int32_t HeadlessBackend::iconHandle(const Form& form) const {
+  // Any stable nonzero number serves as the icon in memory.
+  return 0x20000 + form.design().icon;
+}
+
+Form* HeadlessBackend::formOfWindow(platform::Handle window) const {
+  for (const auto& [form, handle] : windows_) {
+    if (handle == window) return const_cast<Form*>(form);
+  }
+  return nullptr;
+}
+
+void HeadlessBackend::systemShowedWindow(platform::Handle window, int command) {
+  Form* form = formOfWindow(window);
+  if (form == nullptr || command != kSwRestore) return;
+  form->reportVisible(true);
+  system_.setWindowVisible(window, true);
+  if (form->windowState() != WindowState::Normal) {
+    form->reportWindowState(WindowState::Normal);
+    form->userResized();
+  }
+}
+
+void HeadlessBackend::runModal(Form& form, Form*) {
+  modalStack_.push_back(&form);
+  if (onModal) onModal(form);
+  std::erase(modalStack_, &form);
+}
+
+void HeadlessBackend::messageBox(const std::string& text, const std::string& title) {
+  messageBoxes_.push_back({text, title});
+  if (onMessageBox) onMessageBox(messageBoxes_.back());
+}
+
+void HeadlessBackend::popupMenu(Form&, Menu& menu) {
+  popups_.push_back(menu.name());
+  if (onPopup) onPopup(menu);
+}
+
+void HeadlessBackend::endProgram() {
+  ended_ = true;
+  schedule_.clear();
+  throw ProgramEnded{};
+}
+
+}  // namespace tk

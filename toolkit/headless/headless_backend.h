@@ -1,0 +1,85 @@
+#pragma once
+// The toolkit in memory, for native tests. Forms appear as windows of the fake
+// desktop (class "ThunderRT5Form"), so the program's own window look-ups work.
+// Time is a virtual clock that fires due timers, in due order, only when a test
+// advances it. A modal display calls the test's handler when it opens and
+// returns when the handler is done; message boxes and popup menus are
+// recorded and answered by handlers too.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/fake/fake_system.h"
+#include "toolkit/backend.h"
+
+namespace tk {
+
+struct MessageBoxCall {
+  std::string text;
+  std::string title;
+};
+
+class HeadlessBackend final : public Backend {
+ public:
+  explicit HeadlessBackend(platform::FakeSystem& system);
+
+  // --- the virtual clock
+  std::int64_t now() const { return now_; }
+  // Fires every timer that falls due within the next ms milliseconds, in order.
+  void advance(std::int64_t ms);
+  // When the timer fires next, or -1 when it does not run.
+  std::int64_t dueTime(const Timer& timer) const;
+
+  // --- what the program showed
+  const std::vector<MessageBoxCall>& messageBoxes() const { return messageBoxes_; }
+  void clearMessageBoxes() { messageBoxes_.clear(); }
+  int beeps() const { return beeps_; }
+  const std::vector<std::string>& popups() const { return popups_; }
+  bool ended() const { return ended_; }
+  // Forms shown modally right now, innermost last.
+  const std::vector<Form*>& modalStack() const { return modalStack_; }
+
+  // --- how the test answers
+  std::function<void(Form&)> onModal;
+  std::function<void(const MessageBoxCall&)> onMessageBox;
+  std::function<void(Menu&)> onPopup;
+
+  // --- Backend
+  void createForm(Form& form) override;
+  void destroyForm(Form& form) override;
+  void formChanged(Form& form, FormProperty what) override;
+  void controlChanged(Control&, Property) override {}
+  std::int32_t formHandle(const Form& form) const override;
+  std::int32_t iconHandle(const Form& form) const override;
+  void runModal(Form& form, Form* owner) override;
+  void timerChanged(Timer& timer) override;
+  void messageBox(const std::string& text, const std::string& title) override;
+  void beep() override { ++beeps_; }
+  void popupMenu(Form& form, Menu& menu) override;
+  [[noreturn]] void endProgram() override;
+
+ private:
+  struct Schedule {
+    std::int64_t due;
+    std::uint64_t order;  // ties go to the timer armed first
+  };
+  Form* formOfWindow(platform::Handle window) const;
+  void systemShowedWindow(platform::Handle window, int command);
+  Timer* nextDue(std::int64_t until) const;
+
+  platform::FakeSystem& system_;
+  std::int64_t now_ = 0;
+  std::uint64_t armed_ = 0;
+  std::map<Timer*, Schedule> schedule_;
+  std::map<const Form*, platform::Handle> windows_;
+  std::vector<MessageBoxCall> messageBoxes_;
+  std::vector<std::string> popups_;
+  std::vector<Form*> modalStack_;
+  int beeps_ = 0;
+  bool ended_ = false;
+};
+
+}  // namespace tk
