@@ -1,0 +1,148 @@
+#include "sim/main_window.h"
+
+#include <windows.h>
+
+#include <vector>
+
+#include "sim/status_text.h"
+#include "sim/version_signature.h"
+
+namespace sim {
+namespace {
+
+// The tool changes the memory from outside; the window only learns of it by
+// looking again.
+constexpr UINT_PTR kRefreshTimer = 1;
+constexpr UINT kRefreshMilliseconds = 100;
+constexpr int kClientWidth = 640;
+constexpr int kClientHeight = 480;
+constexpr int kMargin = 8;
+
+struct WindowData {
+  Server* server;
+  HFONT font;
+  std::vector<std::string> shown;
+};
+
+WindowData* dataOf(HWND window) {
+  return reinterpret_cast<WindowData*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+}
+
+std::vector<std::string> currentLines(const WindowData& data) {
+  return statusLines(*data.server, readVersionSignature());
+}
+
+void refresh(HWND window, WindowData& data) {
+  std::vector<std::string> lines = currentLines(data);
+  if (lines != data.shown) {
+    data.shown = std::move(lines);
+    InvalidateRect(window, nullptr, TRUE);
+  }
+}
+
+void paint(HWND window, const WindowData& data) {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(window, &ps);
+  HGDIOBJ oldFont = SelectObject(dc, data.font);
+  TEXTMETRICA metrics;
+  GetTextMetricsA(dc, &metrics);
+  int y = kMargin;
+  for (const std::string& line : data.shown) {
+    TextOutA(dc, kMargin, y, line.c_str(), static_cast<int>(line.size()));
+    y += metrics.tmHeight;
+  }
+  SelectObject(dc, oldFont);
+  EndPaint(window, &ps);
+}
+
+void submitChat(HWND window, WindowData& data) {
+  data.server->submitChatLine();
+  refresh(window, data);
+}
+
+LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
+    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+  }
+  WindowData* data = dataOf(window);
+  if (data == nullptr) return DefWindowProcA(window, message, wParam, lParam);
+  switch (message) {
+    case WM_TIMER:
+      refresh(window, *data);
+      return 0;
+    case WM_PAINT:
+      paint(window, *data);
+      return 0;
+    case WM_KEYDOWN:
+      if (wParam == VK_RETURN) submitChat(window, *data);
+      return 0;
+    case WM_CHAR:
+      // A real key press brings both messages; the second finds the line
+      // already cleared and does nothing.
+      if (wParam == '\r') submitChat(window, *data);
+      return 0;
+    case WM_DESTROY:
+      KillTimer(window, kRefreshTimer);
+      PostQuitMessage(0);
+      return 0;
+    default:
+      return DefWindowProcA(window, message, wParam, lParam);
+  }
+}
+
+bool registerClass(HINSTANCE instance) {
+  WNDCLASSA windowClass{};
+  windowClass.style = CS_HREDRAW | CS_VREDRAW;
+  windowClass.lpfnWndProc = windowProc;
+  windowClass.hInstance = instance;
+  windowClass.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+  windowClass.hIcon = LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_APPLICATION));
+  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+  windowClass.lpszClassName = kWindowClass;
+  return RegisterClassA(&windowClass) != 0;
+}
+
+HFONT makeFont() {
+  return CreateFontA(-14, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET,
+                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                     FIXED_PITCH | FF_MODERN, "Courier New");
+}
+
+HWND createWindow(HINSTANCE instance, const std::string& title, WindowData& data) {
+  const DWORD style = WS_OVERLAPPEDWINDOW;
+  RECT frame{0, 0, kClientWidth, kClientHeight};
+  AdjustWindowRect(&frame, style, FALSE);
+  return CreateWindowExA(0, kWindowClass, title.c_str(), style, CW_USEDEFAULT, CW_USEDEFAULT,
+                         frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
+                         instance, &data);
+}
+
+int messageLoop() {
+  MSG message;
+  BOOL got;
+  while ((got = GetMessageA(&message, nullptr, 0, 0)) > 0) {
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+  }
+  return got == 0 ? static_cast<int>(message.wParam) : -1;
+}
+
+}  // namespace
+
+int runMainWindow(Server& server, const std::string& title) {
+  HINSTANCE instance = GetModuleHandleA(nullptr);
+  WindowData data{&server, makeFont(), {}};
+  if (!registerClass(instance)) return -1;
+  HWND window = createWindow(instance, title, data);
+  if (window == nullptr) return -1;
+  data.shown = currentLines(data);
+  SetTimer(window, kRefreshTimer, kRefreshMilliseconds, nullptr);
+  ShowWindow(window, SW_SHOWNORMAL);
+  UpdateWindow(window);
+  const int exitCode = messageLoop();
+  DeleteObject(data.font);
+  return exitCode;
+}
+
+}  // namespace sim

@@ -1,0 +1,17 @@
+#pragma once
+// The game's main window: the tool finds the game by its class name, and
+// its Enter key submits the chat line.
+
+#include <string>
+
+#include "sim/server.h"
+
+namespace sim {
+
+inline constexpr const char* kWindowClass = "DDWndClass";
+
+// Shows the window and runs the message loop until it closes; returns the
+// process exit code, or -1 when the window could not be made.
+int runMainWindow(Server& server, const std::string& title);
+
+}  // namespace sim
