@@ -1,0 +1,8 @@
+#include "app/program.h"
+
+namespace quellmark {
+
+Program::Program(tk::Backend& toolkitBackend, platform::System& systemServices)
+    : toolkit(toolkitBackend), system(systemServices), form1(*this), form2(*this) {}
+
+}  // namespace quellmark

@@ -1,0 +1,30 @@
+#pragma once
+// The program's windows and the services they share. The windows find each
+// other here, as the forms of one program do.
+
+#include <string>
+
+#include "app/settings_window.h"
+#include "platform/system.h"
+#include "toolkit/backend.h"
+#include "ui/about_window.h"
+
+namespace quellmark {
+
+struct Program {
+  Program(tk::Backend& toolkit, platform::System& system);
+
+  // A message box with an OK button only and no icon.
+  void tell(const std::string& text, const std::string& title) { toolkit.messageBox(text, title); }
+
+  tk::Backend& toolkit;
+  platform::System& system;
+  Form1 form1;
+  Form2 form2;
+};
+
+// The startup procedure: refuses to run beside a running copy, otherwise
+// shows the settings window. Returns false when the program must end.
+bool Main(Program& program);
+
+}  // namespace quellmark

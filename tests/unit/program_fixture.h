@@ -1,0 +1,41 @@
+#pragma once
+// The whole program on the headless toolkit and the fake system.
+
+#include <gtest/gtest.h>
+
+#include "app/program.h"
+#include "gamelink/address_set.h"
+#include "platform/fake/fake_system.h"
+#include "toolkit/headless/headless_backend.h"
+
+namespace quellmark::testing {
+
+class ProgramTest : public ::testing::Test {
+ protected:
+  // A game whose image carries the given signature byte.
+  platform::Handle startGame(std::uint8_t signature) {
+    const platform::Handle window = system.startGame();
+    system.poke8(gamelink::kVersionSignature, signature);
+    return window;
+  }
+
+  // After every routine the program must have closed what it opened.
+  void TearDown() override { EXPECT_EQ(system.openHandleCount(), 0); }
+
+  const std::vector<tk::MessageBoxCall>& boxes() const { return toolkit.messageBoxes(); }
+
+  platform::FakeSystem system;
+  tk::HeadlessBackend toolkit{system};
+  Program program{toolkit, system};
+  Form1& form1 = program.form1;
+  Form2& form2 = program.form2;
+};
+
+inline bool operator==(const tk::MessageBoxCall& a, const tk::MessageBoxCall& b) {
+  return a.text == b.text && a.title == b.title;
+}
+inline std::ostream& operator<<(std::ostream& out, const tk::MessageBoxCall& call) {
+  return out << '"' << call.text << "\" / \"" << call.title << '"';
+}
+
+}  // namespace quellmark::testing

@@ -1,0 +1,231 @@
+#include <gtest/gtest.h>
+
+#include "tests/unit/program_fixture.h"
+#include "toolkit/runtime_error.h"
+
+namespace quellmark::testing {
+namespace {
+
+class SettingsWindowTest : public ProgramTest {
+ protected:
+  std::vector<tk::Frame*> visibleFrames() {
+    std::vector<tk::Frame*> shown;
+    for (int page = 0; page <= 5; ++page) {
+      if (form1.pageFrame(page)->visible()) shown.push_back(form1.pageFrame(page));
+    }
+    return shown;
+  }
+  std::vector<tk::CheckBox*> allBoxes() {
+    return {&form1.Check1,  &form1.Check2,  &form1.Check3,  &form1.Check4,  &form1.Check5,
+            &form1.Check6,  &form1.Check7,  &form1.Check8,  &form1.Check9,  &form1.Check10,
+            &form1.Check11, &form1.Check12, &form1.Check13, &form1.Check14, &form1.Check15,
+            &form1.Check16, &form1.Check17, &form1.Check18, &form1.Check19, &form1.Check20,
+            &form1.Check21, &form1.Check22};
+  }
+};
+
+TEST_F(SettingsWindowTest, OpensWithTheDefaults) {
+  form1.show();
+  EXPECT_EQ(form1.caption(), "Project Quellmark");
+  EXPECT_EQ(form1.Combo1.listIndex(), 0);
+  EXPECT_EQ(form1.Combo1.items(), (std::vector<std::string>{"1.23", "1.24 (TSF)"}));
+  EXPECT_EQ(form1.Combo2.listIndex(), 2);
+  EXPECT_EQ(form1.Combo2.list(2), "5 secs");
+  EXPECT_EQ(form1.Combo3.listIndex(), 0);
+  EXPECT_EQ(form1.Combo3.items(), (std::vector<std::string>{"Kick", "Ban"}));
+  for (tk::CheckBox* box : allBoxes()) EXPECT_EQ(box->value(), 0) << box->name();
+  EXPECT_FALSE(form1.Check14.enabled());
+  EXPECT_EQ(form1.Option1.selectedIndex(), 1);
+  EXPECT_EQ(visibleFrames(), (std::vector<tk::Frame*>{&form1.Frame1}));
+  EXPECT_EQ(form1.Option2.selectedIndex(), 3);
+  for (int type : {1, 2, 3}) EXPECT_FALSE(form1.Option2(type).enabled());
+  EXPECT_FALSE(form1.List2.visible());
+  EXPECT_EQ(form1.Shwnd.text(), "0");
+  EXPECT_EQ(form1.Text1.text(), "5");
+  EXPECT_EQ(form1.ErrorCount.text(), "0");
+  EXPECT_TRUE(form1.Timer1.running());
+  EXPECT_EQ(form1.Timer1.interval(), 60000);
+  EXPECT_TRUE(boxes().empty());
+}
+
+TEST_F(SettingsWindowTest, EachPageSelectorShowsExactlyItsPage) {
+  const std::pair<int, tk::Frame*> pages[] = {
+      {0, &form1.Frame6}, {1, &form1.Frame1}, {2, &form1.Frame2},
+      {3, &form1.Frame3}, {4, &form1.Frame4}, {5, &form1.Frame5},
+  };
+  form1.show();
+  for (const auto& [index, frame] : pages) {
+    form1.Option1(index).userClick();
+    EXPECT_EQ(visibleFrames(), (std::vector<tk::Frame*>{frame})) << index;
+    EXPECT_TRUE(form1.Command4.shownInForm() == (index == 5));
+  }
+}
+
+TEST_F(SettingsWindowTest, IdleServerEnablesTheTypesAndKeepsTheChosenOne) {
+  form1.show();
+  form1.Check1.userClick();
+  for (int type : {1, 2, 3}) EXPECT_TRUE(form1.Option2(type).enabled());
+  form1.Option2(2).userClick();
+  form1.Check1.userClick();
+  for (int type : {1, 2, 3}) EXPECT_FALSE(form1.Option2(type).enabled());
+  EXPECT_EQ(form1.Option2.selectedIndex(), 2);
+}
+
+TEST_F(SettingsWindowTest, FlyCarrotsCanBeOnOnlyWhileBirdMorphsAre) {
+  form1.show();
+  form1.Check14.userClick();  // disabled: no effect
+  EXPECT_EQ(form1.Check14.value(), 0);
+  form1.Check15.userClick();
+  EXPECT_TRUE(form1.Check14.enabled());
+  form1.Check14.userClick();
+  EXPECT_EQ(form1.Check14.value(), 1);
+  form1.Check15.userClick();
+  EXPECT_EQ(form1.Check14.value(), 0);
+  EXPECT_FALSE(form1.Check14.enabled());
+  form1.Check15.userClick();
+  EXPECT_TRUE(form1.Check14.enabled());
+  EXPECT_EQ(form1.Check14.value(), 0);
+}
+
+TEST_F(SettingsWindowTest, RefreshTimeGivesTheScanInterval) {
+  const int expected[] = {100, 1000, 5000, 10000, 30000, 60000};
+  form1.show();
+  for (int index = 0; index < 6; ++index) {
+    form1.Combo2.userSelect(index);
+    EXPECT_EQ(form1.refreshInterval(), expected[index]);
+  }
+}
+
+struct LoadCase {
+  int signature;  // -1: no game
+  int expectedVersion;
+};
+
+TEST_F(SettingsWindowTest, DetectionAtLoadPicksTsfOnlyAndNeverSpeaks) {
+  const LoadCase cases[] = {{-1, 0}, {0xC0, 0}, {0xE8, 1}, {0x42, 0}};
+  for (const LoadCase& c : cases) {
+    platform::FakeSystem fresh;
+    tk::HeadlessBackend freshToolkit{fresh};
+    Program other{freshToolkit, fresh};
+    if (c.signature >= 0) {
+      fresh.startGame();
+      fresh.poke8(gamelink::kVersionSignature, static_cast<std::uint8_t>(c.signature));
+    }
+    other.form1.show();
+    EXPECT_EQ(other.form1.Combo1.listIndex(), c.expectedVersion) << c.signature;
+    EXPECT_TRUE(freshToolkit.messageBoxes().empty());
+    EXPECT_EQ(fresh.openHandleCount(), 0);
+  }
+}
+
+TEST_F(SettingsWindowTest, AFailureInsideDetectionAtLoadIsTheOnlyBoxAtStartUp) {
+  startGame(0xE8);
+  system.faults.readThrows = true;
+  form1.show();
+  EXPECT_EQ(form1.Combo1.listIndex(), 0);
+  EXPECT_EQ(boxes(), (std::vector<tk::MessageBoxCall>{{"Ouch! Error!", "Error"}}));
+}
+
+struct AutoCase {
+  int signature;  // -1: no game
+  int versionBefore;
+  int versionAfter;
+  std::vector<tk::MessageBoxCall> told;
+};
+
+TEST_F(SettingsWindowTest, AutoDetectsOrSaysWhyNot) {
+  const AutoCase cases[] = {
+      {-1, 1, 1, {{"Game not present in memory.", "Error"}}},
+      {0xC0, 1, 0, {}},
+      {0xE8, 0, 1, {}},
+      {0x42, 1, 1, {{"Unknown version.", "Error"}}},
+  };
+  for (const AutoCase& c : cases) {
+    platform::FakeSystem fresh;
+    tk::HeadlessBackend freshToolkit{fresh};
+    Program other{freshToolkit, fresh};
+    other.form1.show();
+    other.form1.Combo1.userSelect(c.versionBefore);
+    if (c.signature >= 0) {
+      fresh.startGame();
+      fresh.poke8(gamelink::kVersionSignature, static_cast<std::uint8_t>(c.signature));
+    }
+    other.form1.Command5.click();
+    EXPECT_EQ(other.form1.Combo1.listIndex(), c.versionAfter) << c.signature;
+    EXPECT_EQ(freshToolkit.messageBoxes(), c.told) << c.signature;
+    EXPECT_EQ(fresh.openHandleCount(), 0);
+  }
+}
+
+TEST_F(SettingsWindowTest, AutoWithAFailedOpenSaysUnknownVersion) {
+  form1.show();
+  startGame(0xE8);
+  system.faults.openFails = true;
+  form1.Command5.click();
+  EXPECT_EQ(boxes(), (std::vector<tk::MessageBoxCall>{{"Unknown version.", "Error"}}));
+  EXPECT_EQ(form1.Combo1.listIndex(), 0);
+}
+
+TEST_F(SettingsWindowTest, OwnWindowLookUpFindsTheSettingsWindowOnceAfterFiftyMs) {
+  form1.show();
+  toolkit.advance(49);
+  EXPECT_EQ(form1.Shwnd.text(), "0");
+  toolkit.advance(1);
+  EXPECT_EQ(form1.Shwnd.number(), form1.handle());
+  EXPECT_FALSE(form1.Timer2.enabled());
+}
+
+TEST_F(SettingsWindowTest, OwnWindowLookUpPrefersTheOldClassThenFallsBackToTheForeground) {
+  const platform::Handle old = system.addWindow("ThunderForm", "Project Quellmark", 555);
+  form1.show();
+  toolkit.advance(50);
+  EXPECT_EQ(form1.Shwnd.number(), old);
+
+  platform::FakeSystem bare;
+  tk::HeadlessBackend bareToolkit{bare};
+  Program other{bareToolkit, bare};
+  other.form1.show();
+  other.form1.setCaption("Renamed");  // neither look-up finds it now
+  const platform::Handle front = bare.addWindow("Notepad", "x", 555);
+  bare.setForeground(front);
+  bareToolkit.advance(50);
+  EXPECT_EQ(other.form1.Shwnd.number(), front);
+
+  platform::FakeSystem empty;
+  tk::HeadlessBackend emptyToolkit{empty};
+  Program none{emptyToolkit, empty};
+  none.form1.show();
+  none.form1.setCaption("Renamed");
+  emptyToolkit.advance(50);
+  EXPECT_EQ(none.form1.Shwnd.text(), "0");
+}
+
+TEST_F(SettingsWindowTest, ExitAndTheCloseBoxEndTheProgram) {
+  form1.show();
+  EXPECT_THROW(form1.Command1.click(), tk::ProgramEnded);
+  EXPECT_TRUE(toolkit.ended());
+
+  platform::FakeSystem other;
+  tk::HeadlessBackend otherToolkit{other};
+  Program second{otherToolkit, other};
+  second.form1.show();
+  EXPECT_THROW(second.form1.userClose(), tk::ProgramEnded);
+  EXPECT_THROW(second.form1.userPressedEscape(), tk::ProgramEnded);
+}
+
+TEST_F(SettingsWindowTest, AboutOpensModallyOverTheSettingsWindow) {
+  form1.show();
+  bool sawDisabledOwner = false;
+  toolkit.onModal = [&](tk::Form& shown) {
+    EXPECT_EQ(&shown, &form2);
+    sawDisabledOwner = !form1.enabled();
+    shown.unload();
+  };
+  form1.Command3.click();
+  EXPECT_TRUE(sawDisabledOwner);
+  EXPECT_TRUE(form1.enabled());
+  EXPECT_FALSE(form2.loaded());
+}
+
+}  // namespace
+}  // namespace quellmark::testing

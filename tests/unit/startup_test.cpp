@@ -1,0 +1,53 @@
+#include <gtest/gtest.h>
+
+#include "tests/unit/program_fixture.h"
+
+namespace quellmark::testing {
+namespace {
+
+class StartupTest : public ProgramTest {};
+
+struct Blocker {
+  const char* className;
+  const char* caption;
+  bool visible;
+};
+
+TEST_F(StartupTest, AnyOfTheFourWindowsOfARunningCopyRefusesTheStart) {
+  const Blocker blockers[] = {
+      {"ThunderRT5Form", "Project Quellmark", true},
+      {"ThunderForm", "Project Quellmark", true},
+      {"ThunderRT5Form", "Quellmark server", true},
+      {"ThunderForm", "Quellmark server", true},
+      {"ThunderRT5Form", "Project Quellmark", false},  // a copy guarding with its settings hidden
+      {"ThunderRT5Form", "Quellmark server", false},
+  };
+  for (const Blocker& blocker : blockers) {
+    SCOPED_TRACE(std::string(blocker.className) + " " + blocker.caption);
+    platform::FakeSystem otherSystem;
+    tk::HeadlessBackend otherToolkit{otherSystem};
+    Program other{otherToolkit, otherSystem};
+    otherSystem.addWindow(blocker.className, blocker.caption, 555, blocker.visible);
+
+    EXPECT_FALSE(Main(other));
+    EXPECT_EQ(otherToolkit.messageBoxes(),
+              (std::vector<tk::MessageBoxCall>{
+                  {"Only one window can be running at the same time.", "Error!"}}));
+    EXPECT_FALSE(other.form1.loaded());
+  }
+}
+
+TEST_F(StartupTest, OtherWindowsDoNotBlockAndTheSettingsWindowOpens) {
+  system.addWindow("ThunderRT5Form", "Project Quellmark 2", 555);
+  system.addWindow("Notepad", "Project Quellmark", 555);
+  system.addWindow("ThunderRT5Form", "quellmark server", 555);
+  EXPECT_TRUE(Main(program));
+  EXPECT_TRUE(boxes().empty());
+  EXPECT_TRUE(form1.visible());
+  EXPECT_FALSE(form1.modal());
+  // The program's own settings window now blocks a second copy.
+  EXPECT_NE(system.findWindow("ThunderRT5Form", "Project Quellmark"), 0);
+}
+
+}  // namespace
+}  // namespace quellmark::testing
