@@ -22,18 +22,18 @@ enum class Role { None, Default, Cancel, DefaultAndCancel };
 
 // The design of a control: what its form's layout table says about it.
 struct Design {
-  std::string name;
-  std::string caption;
-  std::string tooltip;
-  Place place;
+  std::string name{};
+  std::string caption{};
+  std::string tooltip{};
+  Place place{};
   bool enabled = true;
   bool visible = true;
   int value = 0;                    // check box 0/1, option button 0/1
-  std::vector<std::string> items;   // lists
+  std::vector<std::string> items{};   // lists
   int listIndex = -1;
-  std::string text;                 // text boxes
+  std::string text{};                 // text boxes
   Role role = Role::None;           // buttons
-  Look look;
+  Look look{};
 };
 
 class Control {

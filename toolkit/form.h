@@ -29,14 +29,14 @@ enum class Backdrop { None, Settings, Guard, About, CheaterList, Error };
 enum class FormProperty { Caption, Visible, Enabled, WindowState, OuterHeight };
 
 struct FormDesign {
-  std::string caption;
+  std::string caption{};
   int clientWidth = 0;   // twips
   int clientHeight = 0;  // twips
   Border border = Border::FixedSingle;
   bool controlBox = true;  // the close box; there are never minimize or maximize boxes
   bool showInTaskbar = true;
   StartPosition startPosition = StartPosition::WindowsDefault;
-  std::optional<Color> backColor;
+  std::optional<Color> backColor{};
   Backdrop backdrop = Backdrop::None;
   int icon = 1;  // resource id of the window's icon
 };

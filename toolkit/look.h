@@ -37,8 +37,8 @@ struct Font {
 };
 
 struct Look {
-  std::optional<Color> foreColor;
-  std::optional<Color> backColor;
+  std::optional<Color> foreColor{};
+  std::optional<Color> backColor{};
   bool menuColorBackground = false;  // the system's menu colour behind the text
   bool transparent = false;          // labels drawn over their container
   bool centred = false;
@@ -48,7 +48,8 @@ struct Look {
   bool multiLine = false;            // text boxes
   bool readOnly = false;
   bool verticalScroll = false;
-  std::optional<Font> font;
+  std::optional<Font> font{};
+  int iconImage = 0;  // resource id of an icon drawn as the control's picture
 };
 
 }  // namespace tk

@@ -13,7 +13,7 @@ namespace tk {
 class Form;
 
 struct TimerDesign {
-  std::string name;
+  std::string name{};
   int interval = 0;  // ms
   bool enabled = false;
 };

@@ -31,11 +31,10 @@ class ProgramTest : public ::testing::Test {
   Form2& form2 = program.form2;
 };
 
-inline bool operator==(const tk::MessageBoxCall& a, const tk::MessageBoxCall& b) {
-  return a.text == b.text && a.title == b.title;
-}
-inline std::ostream& operator<<(std::ostream& out, const tk::MessageBoxCall& call) {
+}  // namespace quellmark::testing
+
+namespace tk {
+inline std::ostream& operator<<(std::ostream& out, const MessageBoxCall& call) {
   return out << '"' << call.text << "\" / \"" << call.title << '"';
 }
-
-}  // namespace quellmark::testing
+}  // namespace tk

@@ -20,6 +20,7 @@ namespace tk {
 struct MessageBoxCall {
   std::string text;
   std::string title;
+  friend bool operator==(const MessageBoxCall&, const MessageBoxCall&) = default;
 };
 
 class HeadlessBackend final : public Backend {
