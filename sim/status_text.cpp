@@ -31,7 +31,7 @@ std::string globalsLine(const Server& server) {
 
 std::string slotLine(const Server& server, int slot) {
   const auto f = [&](const gamelink::Field& field) { return number(server.field(slot, field)); };
-  return format("%4d  %-20s %6lld %6lld %6lld %4lld %4lld %6lld %6lld %7.2f %7.2f", slot,
+  return format("%4d %-20s %4lld %4lld %4lld %4lld %4lld %5lld %5lld %6.2f %6.2f", slot,
                 shownText(server.nameOf(slot)).c_str(), f(player::hearts), f(player::shield),
                 f(player::weapon), f(player::flyMode), f(player::character), f(player::coins),
                 f(player::food), static_cast<double>(f(player::posX)) / kUnitsPerTile,
@@ -56,8 +56,7 @@ std::vector<std::string> statusLines(const Server& server, std::uint8_t signatur
                          static_cast<unsigned>(signature)));
   lines.push_back(globalsLine(server));
   lines.push_back("");
-  lines.push_back("Slot  Name                 Hearts Shield Weapon  Fly Char  Coins   Food"
-                  "    posX    posY");
+  lines.push_back("Slot Name                 Hrts Shld Weap  Fly Char Coins  Food   posX   posY");
   for (int slot = 1; slot <= gamelink::kSlotCount; ++slot) {
     if (server.inUse(slot)) lines.push_back(slotLine(server, slot));
   }
