@@ -30,7 +30,7 @@ struct FakeFaults {
   bool readFails = false;    // ReadProcessMemory moves nothing
   bool writeFails = false;   // WriteProcessMemory moves nothing
   bool readThrows = false;   // a read raises a run-time failure in the caller
-  // The game exits after this many more calls into the system (-1: never).
+  // The game exits just before the nth call into the system from now (-1: never).
   int vanishAfterCalls = -1;
 };
 
