@@ -1,0 +1,103 @@
+#pragma once
+// Drives real programs on the Wine desktop from a test: starts processes,
+// finds windows by class and caption, reads controls across processes and
+// posts clicks (posted, not sent, since a click may open a modal window that
+// would block a sent message).
+
+#include <windows.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+// A program started by a test; ended when the object goes.
+class Process {
+ public:
+  Process() = default;
+  Process(const std::string& exe, const std::string& arguments);
+  ~Process();
+  Process(Process&& other) noexcept;
+  Process& operator=(Process&& other) noexcept;
+  Process(const Process&) = delete;
+  Process& operator=(const Process&) = delete;
+
+  DWORD id() const { return info_.dwProcessId; }
+  HANDLE handle() const { return info_.hProcess; }
+  bool running() const;
+  // Waits for the process to end by itself; true when it did.
+  bool waitForExit(std::chrono::milliseconds timeout) const;
+  void kill();
+
+ private:
+  PROCESS_INFORMATION info_{};
+};
+
+// Where the build put the programs: beside the driver's own folder.
+std::string buildFolder();
+std::string quellmarkExe();
+std::string standinExe();
+std::string artifactPath(const std::string& fileName);
+
+// Polls until the condition holds or the time runs out.
+bool waitUntil(const std::function<bool()>& condition,
+               std::chrono::milliseconds timeout = std::chrono::milliseconds(15000));
+// Lets the other programs handle what was posted to them.
+void settle(std::chrono::milliseconds time = std::chrono::milliseconds(300));
+
+HWND waitForWindow(const char* className, const char* caption,
+                   std::chrono::milliseconds timeout = std::chrono::milliseconds(15000));
+// A top-level window of the process with that class, visible or not.
+HWND windowOfProcess(DWORD processId, const char* className);
+
+std::string windowText(HWND window);
+std::string className(HWND window);
+bool isVisible(HWND window);
+bool isEnabled(HWND window);
+std::vector<HWND> children(HWND parent);
+// The first child with that class and exactly that text.
+HWND child(HWND parent, const char* className, const std::string& text);
+// A frame: the group box with that caption.
+HWND groupBox(HWND parent, const std::string& caption);
+// The n-th child (from 0, in creation order) with that class.
+HWND nthChild(HWND parent, const char* className, int n);
+
+void click(HWND button);
+void pressKey(HWND window, WPARAM key);
+int comboSelection(HWND combo);
+void selectCombo(HWND combo, int index);
+std::vector<std::string> listItems(HWND list);
+
+// An open message box: a "#32770" dialog with its text in a static child.
+struct OpenBox {
+  HWND window = nullptr;
+  std::string title;
+  std::string text;
+};
+OpenBox waitForMessageBox(DWORD processId,
+                             std::chrono::milliseconds timeout = std::chrono::milliseconds(10000));
+bool messageBoxOpen(DWORD processId);
+void answer(const OpenBox& box);
+
+// Writes the whole screen as a BMP file into the build folder and returns its path.
+std::string screenshot(const std::string& name);
+
+// Reads and writes the stand-in game's memory directly, as the tests may.
+class GameMemory {
+ public:
+  explicit GameMemory(DWORD processId);
+  ~GameMemory();
+  GameMemory(const GameMemory&) = delete;
+  GameMemory& operator=(const GameMemory&) = delete;
+  std::uint8_t read8(std::uint32_t address) const;
+  std::int32_t read32(std::uint32_t address) const;
+  void write8(std::uint32_t address, std::uint8_t value) const;
+  void write32(std::uint32_t address, std::int32_t value) const;
+
+ private:
+  HANDLE process_;
+};
+
+}  // namespace e2e

@@ -1,0 +1,158 @@
+// The settings window of the real program, beside the stand-in game.
+
+#include <gtest/gtest.h>
+
+#include "tests/e2e/quellmark_session.h"
+
+namespace e2e {
+namespace {
+
+using std::chrono::milliseconds;
+
+class SettingsWindowE2E : public QuellmarkSession {};
+
+const char* const kPages[] = {"Server", "Idle server", "Shields", "Weapons", "Misc", "Cheater list"};
+
+std::vector<std::string> visiblePages(HWND settings) {
+  std::vector<std::string> shown;
+  for (const char* page : kPages) {
+    HWND frame = groupBox(settings, page);
+    if (frame != nullptr && isVisible(frame)) shown.push_back(page);
+  }
+  return shown;
+}
+
+TEST_F(SettingsWindowE2E, OpensWithItsDefaultsAndSwitchesPages) {
+  startGame("--version 1.23");
+  HWND settings = startTool();
+  ASSERT_NE(settings, nullptr);
+  EXPECT_EQ(className(settings), "ThunderRT5Form");
+  EXPECT_EQ(comboSelection(nthChild(settings, "ComboBox", 0)), 0);
+  EXPECT_EQ(comboSelection(nthChild(settings, "ComboBox", 1)), 2);
+  EXPECT_EQ(comboSelection(nthChild(settings, "ComboBox", 2)), 0);
+  EXPECT_EQ(visiblePages(settings), (std::vector<std::string>{"Server"}));
+  screenshot("settings_window");
+
+  // Each page selector shows its page alone; the selectors are the radio
+  // buttons of the left column, created before the pages.
+  for (const char* page : kPages) {
+    click(child(settings, "Button", page));
+    settle(milliseconds(200));
+    EXPECT_EQ(visiblePages(settings), (std::vector<std::string>{page}));
+  }
+  HWND flyCarrots = child(settings, "Button", "No Fly Carrots");
+  EXPECT_FALSE(isEnabled(flyCarrots));
+  click(child(settings, "Button", "No Bird Morphs"));
+  settle(milliseconds(200));
+  EXPECT_TRUE(isEnabled(flyCarrots));
+  EXPECT_FALSE(messageBoxOpen(tool.id()));
+}
+
+struct StartupCase {
+  const char* gameArguments;  // null: no game
+  int version;
+};
+
+TEST_F(SettingsWindowE2E, DetectsTheVersionAtStartUpWithoutAWord) {
+  const StartupCase cases[] = {
+      {"--version 1.23", 0}, {"--version 1.24", 1}, {"--version 1.24 --signature 0x42", 0},
+      {nullptr, 0}};
+  for (const StartupCase& c : cases) {
+    SCOPED_TRACE(c.gameArguments ? c.gameArguments : "no game");
+    if (c.gameArguments != nullptr) startGame(c.gameArguments);
+    HWND settings = startTool();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(comboSelection(nthChild(settings, "ComboBox", 0)), c.version);
+    settle(milliseconds(300));
+    EXPECT_FALSE(messageBoxOpen(tool.id()));
+    tool.kill();
+    game.kill();
+  }
+}
+
+struct AutoCase {
+  const char* gameArguments;  // null: no game
+  int versionBefore;
+  int versionAfter;
+  const char* message;  // null: none
+};
+
+TEST_F(SettingsWindowE2E, AutoDetectsOrSaysWhy) {
+  const AutoCase cases[] = {
+      {nullptr, 1, 1, "Game not present in memory."},
+      {"--version 1.23", 1, 0, nullptr},
+      {"--version 1.24", 0, 1, nullptr},
+      {"--version 1.23 --signature 7", 1, 1, "Unknown version."},
+  };
+  HWND settings = startTool();
+  ASSERT_NE(settings, nullptr);
+  HWND versions = nthChild(settings, "ComboBox", 0);
+  for (const AutoCase& c : cases) {
+    SCOPED_TRACE(c.gameArguments ? c.gameArguments : "no game");
+    if (c.gameArguments != nullptr) startGame(c.gameArguments);
+    selectCombo(versions, c.versionBefore);
+    settle(milliseconds(200));
+    click(child(settings, "Button", "Auto"));
+    if (c.message != nullptr) {
+      OpenBox box = waitForMessageBox(tool.id());
+      EXPECT_EQ(box.text, c.message);
+      EXPECT_EQ(box.title, "Error");
+      answer(box);
+      EXPECT_TRUE(waitUntil([&] { return !messageBoxOpen(tool.id()); }));
+    } else {
+      settle(milliseconds(500));
+      EXPECT_FALSE(messageBoxOpen(tool.id()));
+    }
+    EXPECT_EQ(comboSelection(versions), c.versionAfter);
+    game.kill();
+  }
+}
+
+TEST_F(SettingsWindowE2E, ASecondCopyIsRefusedAlsoWhileTheFirstIsHidden) {
+  HWND settings = startTool();
+  ASSERT_NE(settings, nullptr);
+  for (bool hidden : {false, true}) {
+    SCOPED_TRACE(hidden ? "first copy hidden" : "first copy shown");
+    if (hidden) ShowWindow(settings, SW_HIDE);
+    second = Process(quellmarkExe(), "");
+    OpenBox box = waitForMessageBox(second.id());
+    EXPECT_EQ(box.text, "Only one window can be running at the same time.");
+    EXPECT_EQ(box.title, "Error!");
+    // No window of the second copy exists beside its message box.
+    EXPECT_EQ(windowOfProcess(second.id(), "ThunderRT5Form"), nullptr);
+    answer(box);
+    EXPECT_TRUE(second.waitForExit(milliseconds(10000)));
+  }
+  EXPECT_TRUE(tool.running());
+}
+
+TEST_F(SettingsWindowE2E, AboutOpensModallyAndTicksItsCredits) {
+  HWND settings = startTool();
+  ASSERT_NE(settings, nullptr);
+  click(child(settings, "Button", "About"));
+  HWND about = waitForWindow("ThunderRT5Form", "About Project Quellmark");
+  ASSERT_NE(about, nullptr);
+  EXPECT_FALSE(isEnabled(settings));
+  screenshot("about_window");
+  // Three seconds after opening the ticker starts typing its first line.
+  EXPECT_TRUE(waitUntil([&] { return windowText(about).rfind("Hello", 0) == 0; },
+                        milliseconds(6000)));
+  click(child(about, "Button", "==============> OK <=============="));
+  EXPECT_TRUE(waitUntil([&] { return !IsWindow(about); }));
+  EXPECT_TRUE(waitUntil([&] { return isEnabled(settings); }));
+}
+
+TEST_F(SettingsWindowE2E, EscapeAndTheCloseBoxEndTheProgram) {
+  HWND settings = startTool();
+  ASSERT_NE(settings, nullptr);
+  pressKey(settings, VK_ESCAPE);
+  EXPECT_TRUE(tool.waitForExit(milliseconds(5000)));
+
+  settings = startTool();
+  ASSERT_NE(settings, nullptr);
+  PostMessageA(settings, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(tool.waitForExit(milliseconds(5000)));
+}
+
+}  // namespace
+}  // namespace e2e
