@@ -1,0 +1,37 @@
+# Sourced by the scripts that run Windows programs: a fresh Wine prefix on an
+# X display of its own, with one Wine virtual desktop so that every program of
+# a run shares it (a window in another desktop is invisible to FindWindow) and
+# screenshots show title bars, a taskbar and the tray.
+
+wine_session_start() {
+  local name="$1" use_screen="${2:-xvfb}"
+  WINE_SESSION_DIR=$(mktemp -d "/tmp/quellmark-$name.XXXXXX")
+  export WINEPREFIX="$WINE_SESSION_DIR/prefix"
+  export WINEDEBUG=-all
+  export WINEDLLOVERRIDES="mscoree,mshtml="
+  WINE_SESSION_XVFB=""
+  if [ "$use_screen" = xvfb ] || [ -z "${DISPLAY:-}" ]; then
+    local display
+    for display in $(seq 90 140); do
+      [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ] || break
+    done
+    Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >"$WINE_SESSION_DIR/xvfb.log" 2>&1 &
+    WINE_SESSION_XVFB=$!
+    export DISPLAY=":$display"
+    for _ in $(seq 50); do
+      [ -e "/tmp/.X11-unix/X$display" ] && break
+      sleep 0.1
+    done
+  fi
+  wineboot -i >"$WINE_SESSION_DIR/wineboot.log" 2>&1 || true
+  wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Quellmark /f >/dev/null 2>&1
+  wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Quellmark /d 1024x768 /f >/dev/null 2>&1
+  wineserver -w
+}
+
+wine_session_stop() {
+  wineserver -k >/dev/null 2>&1 || true
+  [ -n "${WINE_SESSION_XVFB:-}" ] && kill "$WINE_SESSION_XVFB" >/dev/null 2>&1 || true
+  [ -n "${WINE_SESSION_DIR:-}" ] && rm -rf "$WINE_SESSION_DIR"
+  WINE_SESSION_XVFB=""
+}

@@ -1,0 +1,53 @@
+// A short tour through the program's windows for a screen nobody watches:
+// starts the stand-in game and the tool, visits every page of the settings
+// window and the about window, and saves a screenshot of each step.
+
+#include <cstdio>
+#include <string>
+
+#include "tests/e2e/desktop_driver.h"
+
+namespace {
+
+using std::chrono::milliseconds;
+
+void shoot(const std::string& name) {
+  e2e::settle(milliseconds(400));
+  std::printf("  %s\n", e2e::screenshot(name).c_str());
+}
+
+}  // namespace
+
+int main() {
+  e2e::Process game(e2e::standinExe(), "--version 1.24 --player 1 Host --player 2 Rabbit "
+                                        "--player 3 Lori --set 3 coins 4");
+  if (e2e::waitForWindow("DDWndClass", nullptr) == nullptr) {
+    std::printf("the stand-in game did not start\n");
+    return 1;
+  }
+  e2e::settle(milliseconds(300));
+  e2e::Process tool(e2e::quellmarkExe(), "");
+  HWND settings = e2e::waitForWindow("ThunderRT5Form", "Project Quellmark");
+  if (settings == nullptr) {
+    std::printf("the tool did not start\n");
+    return 1;
+  }
+  std::printf("screenshots:\n");
+  shoot("tour-1-settings");
+  const char* pages[] = {"Idle server", "Shields", "Weapons", "Misc", "Cheater list", "Server"};
+  int step = 2;
+  for (const char* page : pages) {
+    e2e::click(e2e::child(settings, "Button", page));
+    shoot("tour-" + std::to_string(step++) + "-" + page);
+  }
+  e2e::click(e2e::child(settings, "Button", "About"));
+  HWND about = e2e::waitForWindow("ThunderRT5Form", "About Project Quellmark");
+  shoot("tour-" + std::to_string(step++) + "-about");
+  e2e::settle(milliseconds(3300));
+  shoot("tour-" + std::to_string(step++) + "-credits");
+  if (about != nullptr) e2e::click(e2e::child(about, "Button", "==============> OK <=============="));
+  e2e::settle(milliseconds(300));
+  tool.kill();
+  game.kill();
+  return 0;
+}
