@@ -4,10 +4,12 @@
 
 #include <string>
 
+#include "app/cheater_list_window.h"
 #include "app/settings_window.h"
 #include "platform/system.h"
 #include "toolkit/backend.h"
 #include "ui/about_window.h"
+#include "ui/guard_window.h"
 
 namespace quellmark {
 
@@ -17,10 +19,19 @@ struct Program {
   // A message box with an OK button only and no icon.
   void tell(const std::string& text, const std::string& title) { toolkit.messageBox(text, title); }
 
+  // The cheater list window exists, hidden, from the first time its list is
+  // used, so that entries added before it is first shown are in it.
+  Form5& cheaterListWindow() {
+    form5.load();
+    return form5;
+  }
+
   tk::Backend& toolkit;
   platform::System& system;
   Form1 form1;
   Form2 form2;
+  Form3 form3;
+  Form5 form5;
 };
 
 // The startup procedure: refuses to run beside a running copy, otherwise

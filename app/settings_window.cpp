@@ -1,10 +1,12 @@
 #include "app/settings_window.h"
 
 #include "app/program.h"
+#include "app/reason_texts.h"
 #include "app/window_titles.h"
 #include "gamelink/game_link.h"
 #include "gamelink/version_detection.h"
 #include "toolkit/backend.h"
+#include "toolkit/runtime_error.h"
 
 namespace quellmark {
 
@@ -35,6 +37,8 @@ Form1::Form1(Program& program) : tk::Form(program.toolkit, settingsDesign()), pr
   Command3.onClick = [this] { Command3_Click(); };
   Command1.onClick = [this] { Command1_Click(); };
   Timer2.onTimer = [this] { Timer2_Timer(); };
+  List1.onDblClick = [this] { List1_DblClick(); };
+  Command4.onClick = [this] { Command4_Click(); };
 }
 
 int Form1::refreshInterval() const {
@@ -128,6 +132,59 @@ void Form1::Timer2_Timer() {
   if (Shwnd.number() == 0) Shwnd.setNumber(findOwnWindow(kFormClass));
   if (Shwnd.number() == 0) Shwnd.setNumber(program_.system.foregroundWindow());
   Timer2.setEnabled(false);
+}
+
+}  // namespace quellmark
+
+namespace quellmark {
+
+std::string Form1::ChekOut(std::uint8_t code) {
+  try {
+    return detailOfCode(code);
+  } catch (const std::exception& failure) {
+    const tk::RuntimeError* known = dynamic_cast<const tk::RuntimeError*>(&failure);
+    program_.tell(std::string(failure.what()) + "!",
+                  "Error " + std::to_string(known != nullptr ? known->number() : 0));
+    program_.tell("If the same thing happens again please clear the list.", "Warning!");
+    return "";
+  }
+}
+
+void Form1::AddCheater() {
+  const Form3& guard = program_.form3;
+  List1.addItem(guard.txtName.text(), 0);
+  program_.cheaterListWindow().List1.addItem(guard.txtName.text(), 0);
+  List2.addItem(guard.DonT.text(), 0);
+}
+
+void Form1::ServerCheat() {
+  if (!Check22.ticked()) program_.system.setForegroundWindow(Shwnd.number());
+  program_.tell("Project Quellmark has stopped because server cheated.", "Warning");
+  Frame1.setVisible(false);
+  Frame2.setVisible(false);
+  Frame3.setVisible(false);
+  Frame4.setVisible(false);
+  Frame5.setVisible(true);
+  Option1(5).select();
+}
+
+void Form1::clearCheaterList() {
+  List1.clear();
+  List2.clear();
+  program_.cheaterListWindow().List1.clear();
+}
+
+void Form1::List1_DblClick() {
+  // A double click beside the entries selects nothing: there is nothing to show.
+  if (List1.listIndex() < 0) return;
+  List2.setListIndex(List1.listIndex());
+  const std::uint8_t code = tk::toByte(List2.list(List2.listIndex()));
+  program_.tell(ChekOut(code), "Details");
+}
+
+void Form1::Command4_Click() {
+  clearCheaterList();
+  List1.setTooltip(kSelectForDetails);
 }
 
 }  // namespace quellmark

@@ -19,6 +19,15 @@ class Form1 final : public tk::Form {
 
   // The routines other windows call.
   std::uint8_t AutoDet(std::int32_t gameWindow);
+  // The detail message of a reason code; the empty text for an unknown one.
+  std::string ChekOut(std::uint8_t code);
+  // Enters the cheater the guard window's txtName and DonT describe at the top
+  // of the cheater lists.
+  void AddCheater();
+  // The host's own player broke a rule: tells the host and shows the list.
+  void ServerCheat();
+  // Empties the three aligned lists.
+  void clearCheaterList();
   void TryAgain() { Command2.click(); }
 
   // Which address set applies: the selected index of the version list.
@@ -204,6 +213,8 @@ class Form1 final : public tk::Form {
   void Command3_Click();
   void Command1_Click();
   void Timer2_Timer();
+  void List1_DblClick();
+  void Command4_Click();
   std::int32_t findOwnWindow(const char* className);
 };
 

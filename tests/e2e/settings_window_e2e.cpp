@@ -142,6 +142,33 @@ TEST_F(SettingsWindowE2E, AboutOpensModallyAndTicksItsCredits) {
   EXPECT_TRUE(waitUntil([&] { return isEnabled(settings); }));
 }
 
+TEST_F(SettingsWindowE2E, TheCheaterListPageShowsItsListAndClearDoesNoHarm) {
+  HWND settings = startTool();
+  ASSERT_NE(settings, nullptr);
+  HWND label = child(settings, "Static", "List of cheaters:");
+  HWND list = child(settings, "ListBox", "List1");
+  HWND codes = child(settings, "ListBox", "List2");
+  HWND clear = child(settings, "Button", "Clear");
+  ASSERT_NE(list, nullptr);
+  ASSERT_NE(clear, nullptr);
+  EXPECT_FALSE(isVisible(list));
+  click(child(settings, "Button", "Cheater list"));
+  settle(milliseconds(200));
+  EXPECT_TRUE(isVisible(label));
+  EXPECT_TRUE(isVisible(list));
+  EXPECT_TRUE(isVisible(clear));
+  EXPECT_FALSE(isVisible(codes));  // the codes list stays hidden
+  EXPECT_TRUE(listItems(list).empty());
+  click(clear);
+  // A double click on the empty list has nothing to tell either.
+  PostMessageA(settings, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(list), LBN_DBLCLK),
+               reinterpret_cast<LPARAM>(list));
+  settle(milliseconds(500));
+  EXPECT_FALSE(messageBoxOpen(tool.id()));
+  EXPECT_TRUE(tool.running());
+  EXPECT_TRUE(listItems(list).empty());
+}
+
 TEST_F(SettingsWindowE2E, EscapeAndTheCloseBoxEndTheProgram) {
   HWND settings = startTool();
   ASSERT_NE(settings, nullptr);

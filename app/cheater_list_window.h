@@ -1,0 +1,30 @@
+#pragma once
+// Form5, the small cheater list window the host can keep open beside the game.
+// Selecting an entry puts its reason into the list's tooltip.
+
+#include "toolkit/controls.h"
+#include "toolkit/form.h"
+
+namespace quellmark {
+
+struct Program;
+
+inline constexpr const char* kSelectForDetails = "Select a player to see the details.";
+
+class Form5 final : public tk::Form {
+ public:
+  explicit Form5(Program& program);
+
+ private:
+  Program& program_;
+  void List1_Click();
+  void Command1_Click();
+
+ public:
+  tk::ListBox List1{*this, {.name = "List1", .tooltip = kSelectForDetails,
+      .place = {120, 120, 1695, 1620}, .look = {.backColor = tk::kWhite}}};
+  tk::Button Command1{*this, {.name = "Command1", .caption = "Clear", .tooltip = "Clear the list",
+      .place = {120, 1800, 1695, 195}}};
+};
+
+}  // namespace quellmark

@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include "tests/unit/program_fixture.h"
+
+namespace quellmark::testing {
+namespace {
+
+class CheaterListTest : public ProgramTest {
+ protected:
+  void SetUp() override { form1.show(); }
+  // What the scan does for a cheater: fill the guard window's fields, then add.
+  void catchCheater(const std::string& name, int code) {
+    program.form3.txtName.setText(name);
+    program.form3.DonT.setText(std::to_string(code));
+    form1.AddCheater();
+  }
+  Form5& window() { return program.form5; }
+  using Items = std::vector<std::string>;
+};
+
+TEST_F(CheaterListTest, NewestEntryComesFirstInAllThreeLists) {
+  catchCheater("Alice", 4);
+  catchCheater("Bob", 12);
+  catchCheater("Alice", 17);  // caught twice: two entries
+  EXPECT_EQ(form1.List1.items(), (Items{"Alice", "Bob", "Alice"}));
+  EXPECT_EQ(form1.List2.items(), (Items{"17", "12", "4"}));
+  EXPECT_EQ(window().List1.items(), (Items{"Alice", "Bob", "Alice"}));
+}
+
+TEST_F(CheaterListTest, DoubleClickShowsTheDetailsOfTheSelectedEntry) {
+  catchCheater("Alice", 4);
+  catchCheater("Bob", 12);
+  form1.List1.userSelect(0);
+  form1.List1.userDoubleClick();
+  form1.List1.userSelect(1);
+  form1.List1.userDoubleClick();
+  EXPECT_EQ(boxes(), (std::vector<tk::MessageBoxCall>{{"This player used Toaster.", "Details"},
+                                                      {"Fire shield detected!", "Details"}}));
+}
+
+TEST_F(CheaterListTest, SelectingInTheWindowPutsTheDetailIntoItsTooltip) {
+  catchCheater("Alice", 19);
+  catchCheater("Bob", 29);
+  window().List1.userSelect(1);
+  EXPECT_EQ(window().List1.tooltip(), "This player was using choprer ears to fly (idle server).");
+  window().List1.userSelect(0);
+  EXPECT_EQ(window().List1.tooltip(), "This player was nameless.");
+  EXPECT_TRUE(boxes().empty());
+}
+
+TEST_F(CheaterListTest, CodesWithoutAMessageGiveTheEmptyText) {
+  for (int code : {0, 30, 31, 128, 255}) EXPECT_EQ(form1.ChekOut(static_cast<std::uint8_t>(code)), "");
+  EXPECT_EQ(form1.ChekOut(1), "This player had more than 5 hearts.");
+  EXPECT_EQ(form1.ChekOut(7), "Unknown shield detected!");
+  EXPECT_EQ(form1.ChekOut(28), "This player had too short name.");
+
+  catchCheater("Zero", 0);
+  form1.List1.userSelect(0);
+  form1.List1.userDoubleClick();
+  EXPECT_EQ(boxes(), (std::vector<tk::MessageBoxCall>{{"", "Details"}}));
+  window().List1.userSelect(0);
+  EXPECT_EQ(window().List1.tooltip(), "");
+}
+
+TEST_F(CheaterListTest, WithNothingSelectedDoubleClickAndSelectionDoNothing) {
+  form1.List1.userDoubleClick();
+  catchCheater("Alice", 4);
+  form1.List1.userDoubleClick();
+  window().List1.setListIndex(0);
+  window().List1.clear();  // the selection goes with the items
+  EXPECT_TRUE(boxes().empty());
+}
+
+TEST_F(CheaterListTest, EitherClearEmptiesAllListsAndResetsOnlyItsOwnTooltip) {
+  for (bool fromWindow : {false, true}) {
+    SCOPED_TRACE(fromWindow ? "window's Clear" : "settings page's Clear");
+    catchCheater("Alice", 4);
+    catchCheater("Bob", 5);
+    form1.List1.setTooltip("A list of players that cheated. Double click for details.");
+    window().List1.userSelect(0);
+    const std::string windowTip = window().List1.tooltip();
+    (fromWindow ? window().Command1 : form1.Command4).click();
+    EXPECT_EQ(form1.List1.listCount(), 0);
+    EXPECT_EQ(form1.List2.listCount(), 0);
+    EXPECT_EQ(window().List1.listCount(), 0);
+    if (fromWindow) {
+      EXPECT_EQ(window().List1.tooltip(), "Select a player to see the details.");
+      EXPECT_EQ(form1.List1.tooltip(), "A list of players that cheated. Double click for details.");
+    } else {
+      EXPECT_EQ(form1.List1.tooltip(), "Select a player to see the details.");
+      EXPECT_EQ(window().List1.tooltip(), windowTip);
+    }
+  }
+}
+
+TEST_F(CheaterListTest, TheWindowExistsHiddenFromFirstUseAndItsCloseBoxKeepsTheList) {
+  EXPECT_FALSE(window().loaded());
+  catchCheater("Alice", 4);
+  EXPECT_TRUE(window().loaded());
+  EXPECT_FALSE(window().visible());
+  catchCheater("Bob", 5);
+  window().show();
+  EXPECT_EQ(window().List1.items(), (Items{"Bob", "Alice"}));
+  window().userClose();
+  EXPECT_FALSE(window().visible());
+  EXPECT_TRUE(window().loaded());
+  window().show();
+  EXPECT_EQ(window().List1.items(), (Items{"Bob", "Alice"}));
+}
+
+TEST_F(CheaterListTest, TheWindowIsASmallToolWindowWithItsList) {
+  EXPECT_EQ(window().caption(), "Cheater list");
+  EXPECT_EQ(window().design().border, tk::Border::FixedToolWindow);
+  EXPECT_EQ(window().design().clientWidth, 1965);
+  EXPECT_EQ(window().design().clientHeight, 2040);
+  EXPECT_EQ(window().List1.tooltip(), "Select a player to see the details.");
+  EXPECT_EQ(window().Command1.caption(), "Clear");
+}
+
+TEST_F(CheaterListTest, ServerCheatBringsTheSettingsForwardOnlyOutsideSafeMode) {
+  for (bool safeMode : {false, true}) {
+    SCOPED_TRACE(safeMode ? "Safe Mode" : "normal");
+    platform::FakeSystem fresh;
+    tk::HeadlessBackend freshToolkit{fresh};
+    Program other{freshToolkit, fresh};
+    other.form1.show();
+    freshToolkit.advance(50);  // the own-window look-up
+    const platform::Handle elsewhere = fresh.addWindow("Notepad", "x", 555);
+    fresh.setForeground(elsewhere);
+    if (safeMode) other.form1.Check22.userClick();
+    other.form1.Option1(0).userClick();  // the "Idle server" page is showing
+
+    other.form1.ServerCheat();
+
+    EXPECT_EQ(fresh.foregroundWindow(), safeMode ? elsewhere : other.form1.handle());
+    EXPECT_EQ(freshToolkit.messageBoxes(),
+              (std::vector<tk::MessageBoxCall>{
+                  {"Project Quellmark has stopped because server cheated.", "Warning"}}));
+    EXPECT_EQ(other.form1.Option1.selectedIndex(), 5);
+    for (int page = 0; page <= 5; ++page) {
+      EXPECT_EQ(other.form1.pageFrame(page)->visible(), page == 5) << page;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace quellmark::testing
