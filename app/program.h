@@ -6,6 +6,7 @@
 
 #include "app/cheater_list_window.h"
 #include "app/settings_window.h"
+#include "guard/error_window.h"
 #include "platform/system.h"
 #include "toolkit/backend.h"
 #include "ui/about_window.h"
@@ -31,6 +32,7 @@ struct Program {
   Form1 form1;
   Form2 form2;
   Form3 form3;
+  Form4 form4;
   Form5 form5;
 };
 

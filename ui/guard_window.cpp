@@ -1,6 +1,8 @@
 #include "ui/guard_window.h"
 
 #include "app/program.h"
+#include "guard/cheat_scan.h"
+#include "ui/tray_data.h"
 
 namespace quellmark {
 
@@ -18,6 +20,121 @@ tk::FormDesign guardDesign() {
 
 }  // namespace
 
-Form3::Form3(Program& program) : tk::Form(program.toolkit, guardDesign()), program_(program) {}
+Form3::Form3(Program& program) : tk::Form(program.toolkit, guardDesign()), program_(program) {
+  onLoad = [this] { Form_Load(); };
+  onUnload = [this] { Form_Unload(); };
+  onResize = [this] { Form_Resize(); };
+  onMouseMove = [this](int x, int) { Form_MouseMove(x); };
+  Command1.onClick = [this] { Command1_Click(); };
+  Command3.onClick = [this] { Command3_Click(); };
+  Timer1.onTimer = [this] { CheatScan(program_); };
+  Timer4.onTimer = [this] { Timer4_Timer(); };
+  Timer5.onTimer = [this] { Timer5_Timer(); };
+  mnuRestore.onClick = [this] { mnuRestore_Click(); };
+  mnuCheatL2.onClick = [this] { toggleCheaterList(); };
+  mnuStop.onClick = [this] {
+    Command1_Click();
+    RemoveFromTray();
+  };
+  mnuExit.onClick = [this] {
+    RemoveFromTray();
+    program_.toolkit.endProgram();
+  };
+  mnuMini.onClick = [this] { mnuMini_Click(); };
+  mnuCheatL.onClick = [this] { toggleCheaterList(); };
+  mnuStop2.onClick = [this] { Command1_Click(); };
+  mnuExit2.onClick = [this] { program_.toolkit.endProgram(); };
+}
+
+void Form3::HaltGuard() {
+  Timer1.setEnabled(false);
+  Timer2.setEnabled(false);
+  Timer3.setEnabled(false);
+  Timer4.setEnabled(false);
+  Timer5.setEnabled(false);
+  InstaGib.setEnabled(false);
+}
+
+void Form3::RemoveFromTray() { program_.system.notifyIcon(platform::kNimDelete, TrayData); }
+
+void Form3::Form_Load() {
+  TrayData = platform::TrayRecord{};
+  const Form1& settings = program_.form1;
+  if (settings.Check1.ticked()) Timer3.setEnabled(true);
+  if (settings.Check19.ticked()) InstaGib.setEnabled(true);
+  if (settings.Check22.ticked()) {
+    Command3.setCaption("STOP");
+    Command3.setTooltip("Stop Quellmark server");
+  }
+  Timer4.setEnabled(true);
+}
+
+void Form3::Form_Unload() {
+  RemoveFromTray();
+  if (program_.form5.loaded()) program_.form5.hide();
+  program_.form1.show();
+}
+
+void Form3::Form_Resize() {
+  // Minimized, the window leaves the taskbar: only the tray icon remains.
+  if (windowState() == tk::WindowState::Minimized) hide();
+}
+
+void Form3::Form_MouseMove(int x) {
+  if (x == kTrayDoubleClick) {
+    program_.system.showWindowAsync(handle(), platform::kSwRestore);
+    program_.system.setForegroundWindow(handle());
+    program_.system.bringWindowToTop(handle());
+    RemoveFromTray();
+  } else if (x == kTrayRightButtonUp) {
+    popupMenu(mnu_1);
+  }
+}
+
+void Form3::Command1_Click() {
+  Label2.setCaption(kStopping);
+  HaltGuard();
+  unload();
+}
+
+void Form3::Command3_Click() {
+  if (program_.form1.Check22.ticked()) {
+    Command1_Click();
+  } else {
+    popupMenu(mnu_2);
+  }
+}
+
+void Form3::mnuMini_Click() {
+  TrayData = MakeTrayData(handle(), kTrayIconId, kTrayFlags, kTrayCallbackMessage, iconHandle(),
+                          std::string("Quellmark Server") + '\0');
+  program_.system.notifyIcon(platform::kNimAdd, TrayData);
+  setWindowState(tk::WindowState::Minimized);
+}
+
+void Form3::mnuRestore_Click() {
+  program_.system.showWindowAsync(handle(), platform::kSwRestore);
+  program_.system.setForegroundWindow(handle());
+  RemoveFromTray();
+}
+
+void Form3::toggleCheaterList() {
+  Form5& list = program_.cheaterListWindow();
+  if (list.visible()) {
+    list.hide();
+  } else {
+    list.show();
+  }
+}
+
+void Form3::Timer4_Timer() {
+  Timer4.setEnabled(false);
+  CheatScan(program_);
+}
+
+void Form3::Timer5_Timer() {
+  Timer5.setEnabled(false);
+  CheatScan(program_);
+}
 
 }  // namespace quellmark

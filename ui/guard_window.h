@@ -1,9 +1,15 @@
 #pragma once
-// Form3, the guard window shown while guarding runs. It carries the hand-off
-// fields of the cheat scan.
+// Form3, the guard window shown while guarding runs: the status in one word, a
+// mini-menu, and a tray icon to hide in. It carries the six guard timers and
+// the hand-off fields of the cheat scan for one session; every session loads
+// it afresh with its design values.
 
+#include "platform/tray_record.h"
+#include "toolkit/controls.h"
 #include "toolkit/form.h"
 #include "toolkit/hidden_field.h"
+#include "toolkit/menu.h"
+#include "toolkit/timer.h"
 
 namespace quellmark {
 
@@ -11,18 +17,91 @@ struct Program;
 
 inline constexpr const char* kGuardWindowTitle = "Quellmark server";
 
+// The status texts of the guard window.
+inline constexpr const char* kInitiating = "INITIATING";
+inline constexpr const char* kOnGuard = "ON GUARD";
+inline constexpr const char* kSecuring = "SECURING";
+inline constexpr const char* kStopping = "STOPPING";
+inline constexpr const char* kError = "ERROR";
+
+// The tray icon's events arrive as this message, the mouse event in the low
+// word of the second parameter, where a mouse move carries its x coordinate.
+inline constexpr std::uint32_t kTrayCallbackMessage = 512;
+inline constexpr int kTrayDoubleClick = 515;
+inline constexpr int kTrayRightButtonUp = 517;
+
 class Form3 final : public tk::Form {
  public:
   explicit Form3(Program& program);
+
+  // Stops every guard timer; every end of a session begins here.
+  void HaltGuard();
+  // Performs the "Stop" command, as the error window asks.
+  void DieForm() { Command1.click(); }
+  void RemoveFromTray();
+
+  platform::TrayRecord TrayData{};
 
  private:
   Program& program_;
 
  public:
+  tk::Frame Picture1{*this, {.name = "Picture1", .place = {120, 120, 1815, 550},
+      .look = {.backColor = tk::kNavy, .borderless = true}}};
+  tk::Frame Frame1{*this, {.name = "Frame1", .place = {0, 0, 1815, 615},
+      .look = {.backColor = tk::kNavy, .borderless = true}}, &Picture1};
+  tk::Label Label2{*this, {.name = "Label2", .caption = kInitiating,
+      .tooltip = "Project Quellmark's current status", .place = {0, 0, 1695, 255},
+      .look = {.foreColor = tk::kYellow, .transparent = true, .centred = true,
+               .font = tk::Font{.name = "MS Sans Serif", .points = 8.25, .bold = true,
+                                .charset = 238}}}, &Frame1};
+  tk::Button Command3{*this, {.name = "Command3", .caption = "MENU", .tooltip = "Open a mini-menu.",
+      .place = {0, 240, 1750, 255},
+      .look = {.font = tk::Font{.name = "MS Sans Serif", .points = 8.25, .bold = true,
+                                .charset = 238}}}, &Frame1};
+  // Below the visible client area: there for its key, Esc.
+  tk::Button Command1{*this, {.name = "Command1", .caption = "Stop", .tooltip = "Please don't :)",
+      .place = {0, 2160, 1695, 255}, .role = tk::Role::Cancel}};
+
   tk::HiddenField txtName{*this, "txtName", ""};
   tk::HiddenField DonT{*this, "DonT", ""};
   tk::HiddenField PHandTXT{*this, "PHandTXT", "0"};
   tk::HiddenField Itxt{*this, "Itxt", "0"};
+
+  tk::Timer Timer1{*this, {.name = "Timer1", .interval = 0, .enabled = true}};
+  tk::Timer Timer2{*this, {.name = "Timer2", .interval = 53, .enabled = false}};
+  tk::Timer Timer3{*this, {.name = "Timer3", .interval = 98, .enabled = false}};
+  tk::Timer Timer4{*this, {.name = "Timer4", .interval = 150, .enabled = false}};
+  tk::Timer Timer5{*this, {.name = "Timer5", .interval = 151, .enabled = true}};
+  tk::Timer InstaGib{*this, {.name = "InstaGib", .interval = 257, .enabled = false}};
+
+  // The tray icon's menu.
+  tk::Menu mnu_1{*this, "mnu_1"};
+  tk::MenuItem mnuRestore{mnu_1, "mnuRestore", "Show"};
+  tk::MenuItem mnuCheatL2{mnu_1, "mnuCheatL2", "Creater list"};
+  tk::MenuItem mnuStop{mnu_1, "mnuStop", "Stop"};
+  tk::MenuItem mnuBar0{mnu_1, "mnuBar0", "-"};
+  tk::MenuItem mnuExit{mnu_1, "mnuExit", "Exit"};
+  // The "MENU" button's menu.
+  tk::Menu mnu_2{*this, "mnu_2"};
+  tk::MenuItem mnuMini{mnu_2, "mnuMini", "Minimize"};
+  tk::MenuItem mnuCheatL{mnu_2, "mnuCheatL", "Cheater list"};
+  tk::MenuItem mnuStop2{mnu_2, "mnuStop2", "Stop"};
+  tk::MenuItem mnu0{mnu_2, "mnu0", "-"};
+  tk::MenuItem mnuExit2{mnu_2, "mnuExit2", "Exit"};
+
+ private:
+  void Form_Load();
+  void Form_Unload();
+  void Form_Resize();
+  void Form_MouseMove(int x);
+  void Command1_Click();
+  void Command3_Click();
+  void mnuMini_Click();
+  void mnuRestore_Click();
+  void toggleCheaterList();
+  void Timer4_Timer();
+  void Timer5_Timer();
 };
 
 }  // namespace quellmark

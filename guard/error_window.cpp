@@ -1,0 +1,71 @@
+#include "guard/error_window.h"
+
+#include "app/program.h"
+#include "guard/restart_counter.h"
+
+namespace quellmark {
+
+namespace {
+
+tk::FormDesign errorDesign() {
+  return {.caption = "ERROR WARNING!",
+          .clientWidth = 4455,
+          .clientHeight = 3165,
+          .backdrop = tk::Backdrop::Error,
+          .icon = 5};
+}
+
+constexpr int kHeightWithCountdown = 3930;
+constexpr int kHeightWithoutCountdown = 3540;
+
+}  // namespace
+
+Form4::Form4(Program& program) : tk::Form(program.toolkit, errorDesign()), program_(program) {
+  onLoad = [this] { Form_Load(); };
+  Timer1.onTimer = [this] { Timer1_Timer(); };
+  Command2.onClick = [this] { Restart(); };
+  Command3.onClick = [this] { GoMain(); };
+  Command1.onClick = [this] { program_.toolkit.endProgram(); };
+  Command4.onClick = [this] { Command4_Click(); };
+}
+
+void Form4::Form_Load() {
+  const Form1& settings = program_.form1;
+  if (settings.ErrorCount.number() < kRestartLimit && settings.Check1.ticked()) {
+    Timer1.setEnabled(true);
+    Command2.setCaption("Restart (30)");
+    setOuterHeight(kHeightWithCountdown);
+  }
+}
+
+void Form4::Timer1_Timer() {
+  if (Text2.number() > 0) {
+    Text2.setNumber(Text2.number() - 1);
+    Command2.setCaption("Restart (" + Text2.text() + ")");
+    return;
+  }
+  Form1& settings = program_.form1;
+  settings.ErrorCount.setNumber(settings.ErrorCount.number() + 1);
+  Timer1.setEnabled(false);
+  Restart();
+}
+
+void Form4::Command4_Click() {
+  Timer1.setEnabled(false);
+  Command2.setCaption("Restart");
+  setOuterHeight(kHeightWithoutCountdown);
+}
+
+void Form4::Restart() {
+  Command2.setCaption("Restarting...");
+  unload();
+  program_.form3.DieForm();
+  program_.form1.TryAgain();
+}
+
+void Form4::GoMain() {
+  unload();
+  program_.form3.DieForm();
+}
+
+}  // namespace quellmark

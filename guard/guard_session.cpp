@@ -1,0 +1,69 @@
+#include "guard/guard_session.h"
+
+#include "app/program.h"
+#include "gamelink/address_set.h"
+#include "gamelink/game_link.h"
+
+namespace quellmark {
+
+namespace {
+
+bool isMultiplayerMode(std::int32_t mode) { return mode >= 1 && mode <= 5; }
+
+// The host starts an idle server without a shield and without flight.
+void prepareIdleServer(Program& program, const gamelink::GameLink& link,
+                       const gamelink::AddressSet& set) {
+  namespace player = gamelink::player;
+  gamelink::WriteGameMemory(program.system, link.phandle,
+                            gamelink::slotAddress(set, 1, player::shield), 0, 4);
+  gamelink::WriteGameMemory(program.system, link.phandle,
+                            gamelink::slotAddress(set, 1, player::flyMode), 0, 4);
+}
+
+// The three checks; false when one failed and has told the host.
+bool gamePassesChecks(Program& program) {
+  Form1& settings = program.form1;
+  const gamelink::GameLink link = gamelink::AttachGame(program.system);
+  if (link.hwnd == 0) {
+    program.tell("Please run Jazz Jackrabbit 2 first.", "Error!");
+    return false;
+  }
+  // The open is not tested: a failed one reads 0, a server that is not running.
+  gamelink::ProcessHandleGuard phandle(program.system, link.phandle);
+  const gamelink::AddressSet& set = gamelink::addressSet(settings.gameVersion());
+  std::int32_t work = 0;
+  gamelink::ReadGameMemory(program.system, link.phandle, set.serverRunning, 1, work);
+  if (work == 0) {
+    phandle.close();
+    program.tell("Server not running.", "Error");
+    return false;
+  }
+  gamelink::ReadGameMemory(program.system, link.phandle, set.gameMode, 4, work);
+  if (!isMultiplayerMode(work)) {
+    phandle.close();
+    program.tell("Game not multiplayer game.", "Error");
+    return false;
+  }
+  if (settings.Check1.ticked()) prepareIdleServer(program, link, set);
+  return true;
+}
+
+}  // namespace
+
+void StartGuarding(Program& program) {
+  if (!gamePassesChecks(program)) return;
+  Form1& settings = program.form1;
+  Form3& guard = program.form3;
+  guard.load();
+  guard.Timer1.setInterval(settings.refreshInterval());
+  if (!settings.Check22.ticked()) {
+    settings.hide();
+    guard.show();
+  } else {
+    if (program.form5.loaded()) program.form5.hide();
+    guard.Timer4.setInterval(300);
+    guard.showModal(&settings);
+  }
+}
+
+}  // namespace quellmark

@@ -1,0 +1,16 @@
+#pragma once
+// The restart counter of the settings window: automatic restarts after errors
+// count up, and one is forgiven every six minutes.
+
+namespace quellmark {
+
+class Form1;
+
+// How many automatic restarts may be outstanding before the error window
+// stops offering its countdown.
+inline constexpr int kRestartLimit = 3;
+
+// One tick of the settings window's one-minute timer.
+void ForgivenessTick(Form1& settings);
+
+}  // namespace quellmark
