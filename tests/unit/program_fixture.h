@@ -19,6 +19,16 @@ class ProgramTest : public ::testing::Test {
     return window;
   }
 
+  // A game that runs a multiplayer server, with the addresses of the version.
+  platform::Handle startServer(int version = 0, std::int32_t mode = 1, std::uint8_t running = 1) {
+    const platform::Handle window =
+        startGame(version == 0 ? gamelink::kSignature123 : gamelink::kSignature124);
+    const gamelink::AddressSet& set = gamelink::addressSet(version);
+    system.poke32(set.gameMode, mode);
+    system.poke8(set.serverRunning, running);
+    return window;
+  }
+
   // After every routine the program must have closed what it opened.
   void TearDown() override { EXPECT_EQ(system.openHandleCount(), 0); }
 

@@ -1,0 +1,249 @@
+#include <gtest/gtest.h>
+
+#include "tests/unit/program_fixture.h"
+#include "toolkit/runtime_error.h"
+
+namespace quellmark::testing {
+namespace {
+
+namespace player = gamelink::player;
+
+class GuardSessionTest : public ProgramTest {
+ protected:
+  void SetUp() override { form1.show(); }
+  Form3& guard() { return program.form3; }
+  std::vector<tk::Timer*> guardTimers() {
+    return {&guard().Timer1, &guard().Timer2, &guard().Timer3,
+            &guard().Timer4, &guard().Timer5, &guard().InstaGib};
+  }
+  bool anyGuardTimerEnabled() {
+    for (tk::Timer* timer : guardTimers()) {
+      if (timer->enabled()) return true;
+    }
+    return false;
+  }
+  // Each scan run opens the game once.
+  int scans() const { return system.handlesOpened(); }
+};
+
+struct CheckCase {
+  int game;  // -1 no game, else GameMode with a running server; 100: server not running
+  std::vector<tk::MessageBoxCall> told;
+};
+
+TEST_F(GuardSessionTest, StartChecksTheGameAndSaysWhatIsWrong) {
+  const CheckCase cases[] = {
+      {-1, {{"Please run Jazz Jackrabbit 2 first.", "Error!"}}},
+      {100, {{"Server not running.", "Error"}}},
+      {0, {{"Game not multiplayer game.", "Error"}}},
+      {6, {{"Game not multiplayer game.", "Error"}}},
+      {-5, {{"Game not multiplayer game.", "Error"}}},
+      {1, {}},
+      {5, {}},
+  };
+  for (const CheckCase& c : cases) {
+    SCOPED_TRACE(c.game);
+    platform::FakeSystem fresh;
+    tk::HeadlessBackend freshToolkit{fresh};
+    Program other{freshToolkit, fresh};
+    other.form1.show();
+    other.form1.Check1.userClick();  // idle: a passing start writes
+    if (c.game != -1) {
+      fresh.startGame();
+      fresh.poke32(gamelink::kVersion123.gameMode, c.game == 100 ? 1 : c.game);
+      fresh.poke8(gamelink::kVersion123.serverRunning, c.game == 100 ? 0 : 1);
+    }
+    fresh.takeWrites();
+    other.form1.Command2.click();
+    EXPECT_EQ(freshToolkit.messageBoxes(), c.told);
+    EXPECT_EQ(other.form3.loaded(), c.told.empty());
+    if (!c.told.empty()) {
+      EXPECT_TRUE(fresh.takeWrites().empty());
+    }
+    EXPECT_EQ(fresh.openHandleCount(), 0);
+  }
+}
+
+TEST_F(GuardSessionTest, IdleServerStartsTheHostWithoutShieldAndFlight) {
+  startServer();
+  const gamelink::Address shield = gamelink::slotAddress(gamelink::kVersion123, 1, player::shield);
+  const gamelink::Address fly = gamelink::slotAddress(gamelink::kVersion123, 1, player::flyMode);
+  system.poke32(shield, 6);
+  system.poke32(fly, -1);
+  form1.Command2.click();  // not idle: nothing written
+  EXPECT_TRUE(system.takeWrites().empty());
+  guard().Command1.click();
+
+  form1.Check1.userClick();
+  form1.Command2.click();
+  EXPECT_EQ(system.takeWrites(), (std::vector<gamelink::Address>{shield, fly}));
+  EXPECT_EQ(system.peek32(shield), 0);
+  EXPECT_EQ(system.peek32(fly), 0);
+}
+
+TEST_F(GuardSessionTest, IdleServerWritesAtTheNewerVersionsAddresses) {
+  startServer(1);
+  form1.Combo1.userSelect(1);
+  form1.Check1.userClick();
+  form1.Command2.click();
+  EXPECT_EQ(system.takeWrites(),
+            (std::vector<gamelink::Address>{0x5C896C, 0x5C8588}));
+}
+
+TEST_F(GuardSessionTest, ASessionOpensTheGuardWindowAndScansAt150And151Ms) {
+  startServer();
+  form1.Command2.click();
+  EXPECT_FALSE(form1.visible());
+  EXPECT_TRUE(guard().visible());
+  EXPECT_FALSE(guard().modal());
+  EXPECT_EQ(guard().caption(), "Quellmark server");
+  EXPECT_EQ(guard().Label2.caption(), "INITIATING");
+  EXPECT_EQ(guard().Command3.caption(), "MENU");
+  EXPECT_EQ(guard().Timer1.interval(), 5000);
+  EXPECT_FALSE(guard().Timer3.enabled());
+  EXPECT_FALSE(guard().InstaGib.enabled());
+  const int before = scans();
+  toolkit.advance(149);
+  EXPECT_EQ(scans(), before);
+  toolkit.advance(1);
+  EXPECT_EQ(scans(), before + 1);
+  EXPECT_EQ(guard().Label2.caption(), "ON GUARD");
+  toolkit.advance(1);
+  EXPECT_EQ(scans(), before + 2);
+  EXPECT_FALSE(guard().Timer4.enabled());
+  EXPECT_FALSE(guard().Timer5.enabled());
+  EXPECT_TRUE(guard().Timer1.enabled());
+  toolkit.advance(5000 - 151);
+  EXPECT_EQ(scans(), before + 3);  // the refresh rhythm from "Start" on
+}
+
+TEST_F(GuardSessionTest, TheRefreshTimeSetsTheScanRhythm) {
+  const std::pair<int, int> settings[] = {{0, 100}, {1, 1000}, {3, 10000}, {4, 30000}, {5, 60000}};
+  startServer();
+  for (const auto& [entry, interval] : settings) {
+    form1.Combo2.userSelect(entry);
+    form1.Command2.click();
+    EXPECT_EQ(guard().Timer1.interval(), interval);
+    EXPECT_EQ(toolkit.dueTime(guard().Timer1), toolkit.now() + interval);
+    guard().Command1.click();
+  }
+}
+
+TEST_F(GuardSessionTest, IdleServerAndInstaGibEnableTheirTimersAtLoad) {
+  startServer();
+  form1.Check1.userClick();
+  form1.Check19.userClick();
+  form1.Command2.click();
+  EXPECT_TRUE(guard().Timer3.enabled());
+  EXPECT_EQ(guard().Timer3.interval(), 98);
+  EXPECT_TRUE(guard().InstaGib.enabled());
+  EXPECT_EQ(guard().InstaGib.interval(), 257);
+}
+
+TEST_F(GuardSessionTest, SafeModeKeepsTheSettingsInSightUnderAModalGuardWindow) {
+  startServer();
+  program.cheaterListWindow().show();
+  form1.Check22.userClick();
+  std::vector<int> scanTimes;
+  toolkit.onModal = [&](tk::Form& shown) {
+    ASSERT_EQ(&shown, &guard());
+    EXPECT_TRUE(form1.visible());
+    EXPECT_FALSE(form1.enabled());
+    EXPECT_FALSE(program.form5.visible());
+    EXPECT_EQ(guard().Command3.caption(), "STOP");
+    EXPECT_EQ(guard().Command3.tooltip(), "Stop Quellmark server");
+    const std::int64_t start = toolkit.now();
+    for (int ms = 0; ms < 400; ++ms) {
+      const int before = scans();
+      toolkit.advance(1);
+      if (scans() != before) scanTimes.push_back(static_cast<int>(toolkit.now() - start));
+    }
+    guard().Command3.click();  // "STOP" stops at once
+  };
+  form1.Command2.click();  // returns when the guard window closes
+  EXPECT_EQ(scanTimes, (std::vector<int>{151, 300}));
+  EXPECT_FALSE(guard().loaded());
+  EXPECT_TRUE(form1.enabled());
+  EXPECT_TRUE(form1.visible());
+}
+
+TEST_F(GuardSessionTest, StopHaltsEverythingAndBringsTheSettingsBack) {
+  startServer();
+  for (bool byEscape : {false, true}) {
+    form1.Check1.setValue(1);
+    form1.Check19.setValue(1);
+    form1.Command2.click();
+    program.cheaterListWindow().show();
+    toolkit.advance(200);
+    const std::size_t trayCalls = system.trayCalls().size();
+    if (byEscape) {
+      guard().userPressedEscape();
+    } else {
+      guard().Command1.click();
+    }
+    EXPECT_FALSE(anyGuardTimerEnabled());
+    EXPECT_FALSE(guard().loaded());
+    EXPECT_EQ(system.trayCalls().size(), trayCalls + 1);
+    EXPECT_EQ(system.trayCalls().back().message, platform::kNimDelete);
+    EXPECT_FALSE(program.form5.visible());
+    EXPECT_TRUE(form1.visible());
+    const int before = scans();
+    toolkit.advance(20000);
+    EXPECT_EQ(scans(), before);
+  }
+  form1.Command2.click();
+  EXPECT_EQ(guard().Label2.caption(), "INITIATING");
+  EXPECT_EQ(guard().PHandTXT.text(), "0");
+}
+
+struct EndCase {
+  const char* what;
+  std::function<void(platform::FakeSystem&)> happen;
+};
+
+TEST_F(GuardSessionTest, TheSessionEndsSilentlyWhenTheGameStopsServing) {
+  const EndCase cases[] = {
+      {"game closed", [](platform::FakeSystem& s) { s.endGame(); }},
+      {"open fails", [](platform::FakeSystem& s) { s.faults.openFails = true; }},
+      {"no longer multiplayer",
+       [](platform::FakeSystem& s) { s.poke32(gamelink::kVersion123.gameMode, 0); }},
+      {"server stopped",
+       [](platform::FakeSystem& s) { s.poke8(gamelink::kVersion123.serverRunning, 0); }},
+      {"gone between look-up and open", [](platform::FakeSystem& s) { s.faults.vanishAfterCalls = 3; }},
+  };
+  for (const EndCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    platform::FakeSystem fresh;
+    tk::HeadlessBackend freshToolkit{fresh};
+    Program other{freshToolkit, fresh};
+    other.form1.show();
+    other.form1.Combo2.userSelect(0);
+    fresh.startGame();
+    fresh.poke32(gamelink::kVersion123.gameMode, 1);
+    fresh.poke8(gamelink::kVersion123.serverRunning, 1);
+    other.form1.Command2.click();
+    freshToolkit.advance(300);
+    ASSERT_TRUE(other.form3.visible());
+    c.happen(fresh);
+    freshToolkit.advance(100);
+    EXPECT_FALSE(other.form3.loaded());
+    EXPECT_TRUE(other.form1.visible());
+    EXPECT_TRUE(freshToolkit.messageBoxes().empty());
+    EXPECT_EQ(fresh.openHandleCount(), 0);
+    for (tk::Timer* timer : {&other.form3.Timer1, &other.form3.Timer4, &other.form3.Timer5}) {
+      EXPECT_FALSE(timer->enabled());
+    }
+  }
+}
+
+TEST_F(GuardSessionTest, TryAgainStartsAsStartDoes) {
+  startServer();
+  form1.TryAgain();
+  EXPECT_TRUE(guard().visible());
+  guard().DieForm();
+  EXPECT_FALSE(guard().loaded());
+  EXPECT_EQ(guard().Label2.caption(), "STOPPING");
+}
+
+}  // namespace
+}  // namespace quellmark::testing

@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "tests/unit/program_fixture.h"
+#include "toolkit/menu.h"
+#include "toolkit/runtime_error.h"
+#include "ui/tray_data.h"
+
+namespace quellmark::testing {
+namespace {
+
+class GuardWindowTest : public ProgramTest {
+ protected:
+  void SetUp() override {
+    form1.show();
+    startServer();
+    form1.Command2.click();
+  }
+  Form3& guard() { return program.form3; }
+  // The tray icon reports its events as mouse moves with the event as x.
+  void trayEvent(int code) { guard().userMouseMove(code, 0); }
+  std::size_t iconsShown() const { return system.trayIcons().size(); }
+  void choose(tk::MenuItem& item) { item.click(); }
+};
+
+TEST_F(GuardWindowTest, TheTrayRecordIsTheOriginal88ByteForm) {
+  const platform::TrayRecord record =
+      MakeTrayData(0x1234, 1, 7, 512, 0x5678, std::string("Quellmark Server") + '\0');
+  EXPECT_EQ(sizeof record, 88u);
+  EXPECT_EQ(record.cbSize, 88u);
+  EXPECT_EQ(record.hWnd, 0x1234);
+  EXPECT_EQ(record.uID, 1u);
+  EXPECT_EQ(record.uFlags, 7u);
+  EXPECT_EQ(record.uCallbackMessage, 512u);
+  EXPECT_EQ(record.hIcon, 0x5678);
+  std::string tip(record.szTip.begin(), record.szTip.end());
+  EXPECT_EQ(tip, std::string("Quellmark Server") + '\0' + '\0' + std::string(46, ' '));
+}
+
+TEST_F(GuardWindowTest, MinimizePutsTheIconInTheTrayAndHidesTheWindow) {
+  EXPECT_EQ(guard().TrayData.cbSize, 0u);  // all zero until the first minimize
+  choose(guard().mnuMini);
+  ASSERT_FALSE(system.trayCalls().empty());
+  const platform::TrayCall& added = system.trayCalls().back();
+  EXPECT_EQ(added.message, platform::kNimAdd);
+  EXPECT_EQ(added.record.hWnd, guard().handle());
+  EXPECT_EQ(added.record.hIcon, guard().iconHandle());
+  EXPECT_EQ(added.record.uFlags, 7u);
+  EXPECT_EQ(added.record.uCallbackMessage, 512u);
+  EXPECT_EQ(std::memcmp(&guard().TrayData, &added.record, sizeof added.record), 0);
+  EXPECT_EQ(iconsShown(), 1u);
+  EXPECT_EQ(guard().windowState(), tk::WindowState::Minimized);
+  EXPECT_FALSE(guard().visible());
+}
+
+TEST_F(GuardWindowTest, ADoubleClickOnTheIconBringsTheWindowBack) {
+  choose(guard().mnuMini);
+  trayEvent(515);
+  EXPECT_TRUE(guard().visible());
+  EXPECT_EQ(guard().windowState(), tk::WindowState::Normal);
+  EXPECT_EQ(system.foregroundWindow(), guard().handle());
+  EXPECT_EQ(system.broughtToTop().back(), guard().handle());
+  EXPECT_EQ(iconsShown(), 0u);
+}
+
+TEST_F(GuardWindowTest, TheIconsMenuShowsStopsAndExits) {
+  choose(guard().mnuMini);
+  trayEvent(517);
+  EXPECT_EQ(toolkit.popups(), (std::vector<std::string>{"mnu_1"}));
+  choose(guard().mnuRestore);
+  EXPECT_TRUE(guard().visible());
+  EXPECT_EQ(system.foregroundWindow(), guard().handle());
+  EXPECT_EQ(iconsShown(), 0u);
+
+  choose(guard().mnuMini);
+  choose(guard().mnuStop);
+  EXPECT_FALSE(guard().loaded());
+  EXPECT_TRUE(form1.visible());
+  EXPECT_EQ(iconsShown(), 0u);
+
+  form1.Command2.click();
+  choose(guard().mnuMini);
+  EXPECT_THROW(choose(guard().mnuExit), tk::ProgramEnded);
+  EXPECT_EQ(iconsShown(), 0u);  // the icon goes before the program ends
+}
+
+TEST_F(GuardWindowTest, OrdinaryMouseMovesAndOtherEventsDoNothing) {
+  for (int x : {0, 100, 137, 512, 514, 516, 518, 1024}) trayEvent(x);
+  EXPECT_TRUE(toolkit.popups().empty());
+  EXPECT_TRUE(guard().visible());
+  EXPECT_TRUE(system.trayCalls().empty());
+}
+
+TEST_F(GuardWindowTest, TheMenuButtonOpensTheMiniMenu) {
+  guard().Command3.click();
+  EXPECT_EQ(toolkit.popups(), (std::vector<std::string>{"mnu_2"}));
+  const std::vector<std::string> captions = [&] {
+    std::vector<std::string> all;
+    for (const tk::Menu* menu : {&guard().mnu_1, &guard().mnu_2}) {
+      for (const tk::MenuItem* item : menu->items()) all.push_back(item->caption());
+    }
+    return all;
+  }();
+  EXPECT_EQ(captions, (std::vector<std::string>{"Show", "Creater list", "Stop", "-", "Exit",
+                                                "Minimize", "Cheater list", "Stop", "-", "Exit"}));
+  choose(guard().mnuStop2);
+  EXPECT_FALSE(guard().loaded());
+}
+
+TEST_F(GuardWindowTest, BothSpellingsToggleTheSameCheaterListWindow) {
+  choose(guard().mnuCheatL);
+  EXPECT_TRUE(program.form5.visible());
+  choose(guard().mnuCheatL2);
+  EXPECT_FALSE(program.form5.visible());
+  choose(guard().mnuCheatL2);
+  EXPECT_TRUE(program.form5.visible());
+  choose(guard().mnuCheatL);
+  EXPECT_FALSE(program.form5.visible());
+}
+
+TEST_F(GuardWindowTest, ExitFromTheButtonMenuEndsAtOnce) {
+  EXPECT_THROW(choose(guard().mnuExit2), tk::ProgramEnded);
+}
+
+TEST_F(GuardWindowTest, StoppingWithoutAnIconDeletesNothingThatIsThere) {
+  guard().Command1.click();
+  EXPECT_EQ(system.trayCalls().back().message, platform::kNimDelete);
+  EXPECT_EQ(iconsShown(), 0u);
+}
+
+}  // namespace
+}  // namespace quellmark::testing
