@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include "guard/failure_frame.h"
+#include "tests/unit/program_fixture.h"
+#include "toolkit/runtime_error.h"
+
+namespace quellmark::testing {
+namespace {
+
+class ErrorWindowTest : public ProgramTest {
+ protected:
+  void SetUp() override {
+    form1.show();
+    startServer();
+  }
+  Form3& guard() { return program.form3; }
+  Form4& errorWindow() { return program.form4; }
+  bool anyGuardTimerEnabled() {
+    for (tk::Timer* t : {&guard().Timer1, &guard().Timer2, &guard().Timer3, &guard().Timer4,
+                         &guard().Timer5, &guard().InstaGib}) {
+      if (t->enabled()) return true;
+    }
+    return false;
+  }
+  void startSession(bool idle) {
+    if (idle) form1.Check1.setValue(1);
+    form1.Check19.setValue(1);  // InstaGib's timer too, to see it halted
+    form1.Command2.click();
+    toolkit.advance(200);
+  }
+  // A guard routine that fails on purpose while it holds a process handle.
+  void failingRoutine() {
+    RoutineRun run("sub =Test_timer - ");
+    std::int32_t value = 0;
+    run.values = [&] { return std::vector<ReportValue>{{", value =", reportNumber(value)}}; };
+    runInFailureFrame(program, run, [&] {
+      run.setStep("first step");
+      run.openHandle = system.openProcess(platform::kProcessAllAccess, false,
+                                          platform::FakeSystem::kGameProcessId);
+      run.setStep("second step");
+      value = -42;
+      throw tk::overflowError();
+    });
+  }
+};
+
+TEST_F(ErrorWindowTest, AFailureHaltsGuardingClosesTheHandleAndReportsIt) {
+  startSession(false);
+  int scansUnderTheWindow = -1;
+  toolkit.onModal = [&](tk::Form& shown) {
+    ASSERT_EQ(&shown, &errorWindow());
+    EXPECT_EQ(guard().Label2.caption(), "ERROR");
+    EXPECT_FALSE(anyGuardTimerEnabled());
+    EXPECT_EQ(system.openHandleCount(), 0);
+    EXPECT_FALSE(guard().enabled());  // owned by the guard window
+    EXPECT_EQ(errorWindow().Text1.text(),
+              "sub =Test_timer - second step, error number =6, error type =Overflow, value =-42");
+    const int before = system.handlesOpened();
+    toolkit.advance(60000);  // no guard routine runs under the error window
+    scansUnderTheWindow = system.handlesOpened() - before;
+    shown.userClose();
+  };
+  failingRoutine();
+  EXPECT_EQ(scansUnderTheWindow, 0);
+  // Closed by its close box: guarding stays halted and the window says so.
+  EXPECT_FALSE(errorWindow().loaded());
+  EXPECT_TRUE(guard().loaded());
+  EXPECT_EQ(guard().Label2.caption(), "ERROR");
+  EXPECT_FALSE(anyGuardTimerEnabled());
+}
+
+TEST_F(ErrorWindowTest, AScanFailureReportsItsStepAndValues) {
+  startSession(false);
+  std::string report;
+  toolkit.onModal = [&](tk::Form&) {
+    report = errorWindow().Text1.text();
+    errorWindow().GoMain();
+  };
+  system.faults.readThrows = true;
+  toolkit.advance(5000);  // the next scan of Timer1
+  const std::string expected =
+      "sub =Timer1_timer - is game multiplayer, error number =51, error type =Simulated failure "
+      "inside a read, ver =0, hwnd =" + std::to_string(system.findWindow("DDWndClass", nullptr)) +
+      ", pid =200, phandle =" + guard().PHandTXT.text() +
+      ", adres =0, final =0, i =1, cheat =False, chnamer =none, chtype =0";
+  EXPECT_EQ(report, expected);
+  EXPECT_FALSE(guard().loaded());
+  EXPECT_TRUE(form1.visible());
+}
+
+TEST_F(ErrorWindowTest, AFailureInAOneShotScanStillReportsTimer1) {
+  std::string report;
+  toolkit.onModal = [&](tk::Form&) {
+    report = errorWindow().Text1.text();
+    errorWindow().GoMain();
+  };
+  form1.Command2.click();
+  system.faults.readThrows = true;
+  toolkit.advance(150);  // Timer4's scan
+  EXPECT_EQ(report.rfind("sub =Timer1_timer - is game multiplayer", 0), 0u) << report;
+}
+
+TEST_F(ErrorWindowTest, WithoutAnIdleServerThereIsNoCountdown) {
+  startSession(false);
+  toolkit.onModal = [&](tk::Form&) {
+    EXPECT_EQ(errorWindow().Command2.caption(), "Restart");
+    EXPECT_FALSE(errorWindow().Timer1.enabled());
+    EXPECT_EQ(errorWindow().outerHeight(), 0);  // Command4 stays out of sight
+    errorWindow().GoMain();
+  };
+  failingRoutine();
+  EXPECT_FALSE(guard().loaded());
+  EXPECT_TRUE(form1.visible());
+  EXPECT_EQ(form1.ErrorCount.text(), "0");
+}
+
+TEST_F(ErrorWindowTest, OnAnIdleServerTheCountdownRestartsAtTheThirtyFirstTick) {
+  startSession(true);
+  std::vector<std::string> captions;
+  bool restarted = false;
+  toolkit.onModal = [&](tk::Form&) {
+    EXPECT_EQ(errorWindow().outerHeight(), 3930);
+    captions.push_back(errorWindow().Command2.caption());
+    for (int second = 1; second <= 30; ++second) {
+      toolkit.advance(1000);
+      captions.push_back(errorWindow().Command2.caption());
+    }
+    EXPECT_TRUE(errorWindow().loaded());  // "Restart (0)" stays for a second
+    toolkit.advance(999);
+    EXPECT_TRUE(errorWindow().loaded());
+    toolkit.advance(1);
+    restarted = !errorWindow().loaded() && guard().visible();
+  };
+  failingRoutine();
+  EXPECT_EQ(captions.front(), "Restart (30)");
+  EXPECT_EQ(captions[1], "Restart (29)");
+  EXPECT_EQ(captions.back(), "Restart (0)");
+  EXPECT_TRUE(restarted);
+  EXPECT_EQ(form1.ErrorCount.text(), "1");
+  EXPECT_EQ(guard().Label2.caption(), "INITIATING");  // a fresh guard window
+}
+
+TEST_F(ErrorWindowTest, TheCountdownStopsAtTheRestartLimit) {
+  startSession(true);
+  form1.ErrorCount.setText("2");
+  toolkit.onModal = [&](tk::Form&) { toolkit.advance(31000); };
+  failingRoutine();
+  EXPECT_EQ(form1.ErrorCount.text(), "3");
+  bool countdown = true;
+  toolkit.onModal = [&](tk::Form&) {
+    countdown = errorWindow().Timer1.enabled();
+    EXPECT_EQ(errorWindow().Command2.caption(), "Restart");
+    errorWindow().GoMain();
+  };
+  failingRoutine();
+  EXPECT_FALSE(countdown);
+  EXPECT_EQ(form1.ErrorCount.text(), "3");
+}
+
+TEST_F(ErrorWindowTest, AManualRestartLeavesTheCounterAlone) {
+  startSession(true);
+  toolkit.onModal = [&](tk::Form&) {
+    toolkit.advance(5000);
+    errorWindow().Command2.click();
+  };
+  failingRoutine();
+  EXPECT_EQ(form1.ErrorCount.text(), "0");
+  EXPECT_TRUE(guard().visible());
+  EXPECT_FALSE(errorWindow().loaded());
+}
+
+TEST_F(ErrorWindowTest, StopRestartCountdownEndsItForThisWindow) {
+  startSession(true);
+  toolkit.onModal = [&](tk::Form&) {
+    errorWindow().Command4.click();
+    EXPECT_EQ(errorWindow().Command2.caption(), "Restart");
+    EXPECT_EQ(errorWindow().outerHeight(), 3540);
+    toolkit.advance(60000);
+    EXPECT_TRUE(errorWindow().loaded());
+    errorWindow().userPressedEnter();  // Enter is "Stop"
+  };
+  failingRoutine();
+  EXPECT_FALSE(guard().loaded());
+  EXPECT_EQ(form1.ErrorCount.text(), "0");
+}
+
+TEST_F(ErrorWindowTest, ExitEndsTheProgram) {
+  startSession(false);
+  toolkit.onModal = [&](tk::Form&) { errorWindow().userPressedEscape(); };
+  EXPECT_THROW(failingRoutine(), tk::ProgramEnded);
+}
+
+TEST_F(ErrorWindowTest, AnErrorWhileInTheTrayRemovesTheIconOnRestartOrStop) {
+  for (bool restart : {false, true}) {
+    startSession(false);
+    guard().mnuMini.click();
+    ASSERT_EQ(system.trayIcons().size(), 1u);
+    toolkit.onModal = [&](tk::Form&) {
+      if (restart) {
+        errorWindow().Restart();
+      } else {
+        errorWindow().GoMain();
+      }
+    };
+    failingRoutine();
+    EXPECT_TRUE(system.trayIcons().empty());
+    if (restart) guard().Command1.click();
+  }
+}
+
+TEST_F(ErrorWindowTest, OneRestartIsForgivenEverySixMinutes) {
+  form1.ErrorCount.setText("2");
+  std::vector<std::string> counts;
+  for (int minute = 1; minute <= 13; ++minute) {
+    toolkit.advance(60000);
+    counts.push_back(form1.Text1.text() + "/" + form1.ErrorCount.text());
+  }
+  EXPECT_EQ(counts, (std::vector<std::string>{"4/2", "3/2", "2/2", "1/2", "0/2", "5/1", "4/1",
+                                              "3/1", "2/1", "1/1", "0/1", "5/0", "4/0"}));
+  toolkit.advance(6 * 60000);
+  EXPECT_EQ(form1.ErrorCount.text(), "0");  // never below zero
+  EXPECT_EQ(form1.Text1.text(), "4");
+}
+
+}  // namespace
+}  // namespace quellmark::testing
