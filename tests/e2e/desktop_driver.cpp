@@ -164,15 +164,25 @@ HWND child(HWND parent, const char* wantedClass, const std::string& text) {
   return nullptr;
 }
 
-HWND groupBox(HWND parent, const std::string& caption) {
+namespace {
+HWND buttonOfType(HWND parent, const std::string& caption, LONG type, LONG otherType) {
   for (HWND window : children(parent)) {
-    const LONG style = GetWindowLongA(window, GWL_STYLE);
+    const LONG style = GetWindowLongA(window, GWL_STYLE) & BS_TYPEMASK;
     if (_stricmp(className(window).c_str(), "Button") == 0 &&
-        (style & BS_TYPEMASK) == BS_GROUPBOX && windowText(window) == caption) {
+        (style == type || style == otherType) && windowText(window) == caption) {
       return window;
     }
   }
   return nullptr;
+}
+}  // namespace
+
+HWND groupBox(HWND parent, const std::string& caption) {
+  return buttonOfType(parent, caption, BS_GROUPBOX, BS_GROUPBOX);
+}
+
+HWND checkBox(HWND parent, const std::string& caption) {
+  return buttonOfType(parent, caption, BS_CHECKBOX, BS_AUTOCHECKBOX);
 }
 
 HWND nthChild(HWND parent, const char* wantedClass, int n) {

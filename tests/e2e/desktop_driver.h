@@ -61,6 +61,8 @@ std::vector<HWND> children(HWND parent);
 HWND child(HWND parent, const char* className, const std::string& text);
 // A frame: the group box with that caption.
 HWND groupBox(HWND parent, const std::string& caption);
+// The check box with that caption (a page selector may carry the same one).
+HWND checkBox(HWND parent, const std::string& caption);
 // The n-th child (from 0, in creation order) with that class.
 HWND nthChild(HWND parent, const char* className, int n);
 

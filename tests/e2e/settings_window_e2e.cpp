@@ -40,9 +40,9 @@ TEST_F(SettingsWindowE2E, OpensWithItsDefaultsAndSwitchesPages) {
     settle(milliseconds(200));
     EXPECT_EQ(visiblePages(settings), (std::vector<std::string>{page}));
   }
-  HWND flyCarrots = child(settings, "Button", "No Fly Carrots");
+  HWND flyCarrots = checkBox(settings, "No Fly Carrots");
   EXPECT_FALSE(isEnabled(flyCarrots));
-  click(child(settings, "Button", "No Bird Morphs"));
+  click(checkBox(settings, "No Bird Morphs"));
   settle(milliseconds(200));
   EXPECT_TRUE(isEnabled(flyCarrots));
   EXPECT_FALSE(messageBoxOpen(tool.id()));

@@ -1,0 +1,176 @@
+// Guard sessions of the real program beside the stand-in game.
+
+#include <gtest/gtest.h>
+
+#include "gamelink/address_set.h"
+#include "tests/e2e/quellmark_session.h"
+
+namespace e2e {
+namespace {
+
+using std::chrono::milliseconds;
+
+// The guard window's menu commands, in the order its menus list them.
+constexpr WPARAM kShow = 40001;
+constexpr WPARAM kTrayStop = 40003;
+constexpr WPARAM kMinimize = 40006;
+constexpr WPARAM kCheaterList = 40007;
+// The tray icon's callback: message 512 with the mouse event in lParam.
+constexpr UINT kTrayCallback = 512;
+constexpr LPARAM kTrayDoubleClick = 515;
+
+class GuardSessionE2E : public QuellmarkSession {
+ protected:
+  HWND pressStart(HWND settings) {
+    click(child(settings, "Button", "Start"));
+    return waitForWindow("ThunderRT5Form", "Quellmark server", milliseconds(5000));
+  }
+  std::string status(HWND guard) {
+    HWND label = nthChild(guard, "Static", 0);
+    return label == nullptr ? "" : windowText(label);
+  }
+  void command(HWND window, WPARAM id) { PostMessageA(window, WM_COMMAND, id, 0); }
+};
+
+struct CheckCase {
+  const char* gameArguments;  // null: no game
+  const char* text;
+  const char* title;
+};
+
+TEST_F(GuardSessionE2E, StartSaysWhatIsWrongWithTheGame) {
+  const CheckCase cases[] = {
+      {nullptr, "Please run Jazz Jackrabbit 2 first.", "Error!"},
+      {"--server 0", "Server not running.", "Error"},
+      {"--mode 0", "Game not multiplayer game.", "Error"},
+      {"--mode 6", "Game not multiplayer game.", "Error"},
+  };
+  HWND settings = startTool();
+  ASSERT_NE(settings, nullptr);
+  for (const CheckCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    if (c.gameArguments != nullptr) startGame(c.gameArguments);
+    click(child(settings, "Button", "Start"));
+    OpenBox box = waitForMessageBox(tool.id());
+    EXPECT_EQ(box.text, c.text);
+    EXPECT_EQ(box.title, c.title);
+    answer(box);
+    EXPECT_TRUE(waitUntil([&] { return !messageBoxOpen(tool.id()); }));
+    EXPECT_EQ(FindWindowA("ThunderRT5Form", "Quellmark server"), nullptr);
+    EXPECT_TRUE(isVisible(settings));
+    game.kill();
+  }
+}
+
+TEST_F(GuardSessionE2E, ASessionGuardsAndEscapeStopsIt) {
+  startGame("--version 1.23 --player 1 Host");
+  HWND settings = startTool();
+  HWND guard = pressStart(settings);
+  ASSERT_NE(guard, nullptr);
+  EXPECT_TRUE(waitUntil([&] { return status(guard) == "ON GUARD"; }, milliseconds(3000)));
+  EXPECT_FALSE(isVisible(settings));
+  EXPECT_TRUE(isVisible(guard));
+  EXPECT_EQ(windowText(child(guard, "Button", "MENU")), "MENU");
+  screenshot("guard_window");
+  pressKey(guard, VK_ESCAPE);
+  EXPECT_TRUE(waitUntil([&] { return !IsWindow(guard); }));
+  EXPECT_TRUE(waitUntil([&] { return isVisible(settings); }));
+  EXPECT_FALSE(messageBoxOpen(tool.id()));
+}
+
+TEST_F(GuardSessionE2E, SafeModeKeepsTheSettingsVisibleButDisabled) {
+  startGame("--version 1.24");
+  HWND settings = startTool();
+  click(checkBox(settings, "Safe Mode"));
+  settle(milliseconds(200));
+  HWND guard = pressStart(settings);
+  ASSERT_NE(guard, nullptr);
+  EXPECT_TRUE(waitUntil([&] { return status(guard) == "ON GUARD"; }, milliseconds(3000)));
+  EXPECT_TRUE(isVisible(settings));
+  EXPECT_FALSE(isEnabled(settings));
+  HWND stop = child(guard, "Button", "STOP");
+  ASSERT_NE(stop, nullptr);
+  click(stop);
+  EXPECT_TRUE(waitUntil([&] { return !IsWindow(guard); }));
+  EXPECT_TRUE(waitUntil([&] { return isEnabled(settings) && isVisible(settings); }));
+}
+
+TEST_F(GuardSessionE2E, MinimizeHidesInTheTrayAndShowOrADoubleClickBringsItBack) {
+  startGame("--version 1.23");
+  HWND settings = startTool();
+  HWND guard = pressStart(settings);
+  ASSERT_NE(guard, nullptr);
+  for (bool byDoubleClick : {false, true}) {
+    SCOPED_TRACE(byDoubleClick ? "double click on the icon" : "Show");
+    command(guard, kMinimize);
+    EXPECT_TRUE(waitUntil([&] { return !isVisible(guard); }));
+    EXPECT_TRUE(IsIconic(guard));
+    if (!byDoubleClick) screenshot("guard_in_tray");
+    if (byDoubleClick) {
+      PostMessageA(guard, kTrayCallback, 0, kTrayDoubleClick);
+    } else {
+      command(guard, kShow);
+    }
+    EXPECT_TRUE(waitUntil([&] { return isVisible(guard) && !IsIconic(guard); }));
+  }
+  command(guard, kMinimize);
+  EXPECT_TRUE(waitUntil([&] { return !isVisible(guard); }));
+  command(guard, kTrayStop);
+  EXPECT_TRUE(waitUntil([&] { return !IsWindow(guard); }));
+  EXPECT_TRUE(waitUntil([&] { return isVisible(settings); }));
+}
+
+TEST_F(GuardSessionE2E, TheCheaterListWindowTogglesFromTheMenu) {
+  startGame("--version 1.23");
+  HWND settings = startTool();
+  HWND guard = pressStart(settings);
+  ASSERT_NE(guard, nullptr);
+  command(guard, kCheaterList);
+  HWND list = nullptr;
+  EXPECT_TRUE(waitUntil([&] {
+    list = FindWindowA("ThunderRT5Form", "Cheater list");
+    return list != nullptr && isVisible(list);
+  }));
+  command(guard, kCheaterList);
+  EXPECT_TRUE(waitUntil([&] { return !isVisible(list); }));
+  pressKey(guard, VK_ESCAPE);
+  EXPECT_TRUE(waitUntil([&] { return isVisible(settings); }));
+}
+
+TEST_F(GuardSessionE2E, ClosingTheGameEndsTheSessionSilently) {
+  startGame("--version 1.23");
+  HWND settings = startTool();
+  selectCombo(nthChild(settings, "ComboBox", 1), 0);  // scan every 0.1 s
+  settle(milliseconds(200));
+  HWND guard = pressStart(settings);
+  ASSERT_NE(guard, nullptr);
+  EXPECT_TRUE(waitUntil([&] { return status(guard) == "ON GUARD"; }, milliseconds(3000)));
+  PostMessageA(windowOfProcess(game.id(), "DDWndClass"), WM_CLOSE, 0, 0);
+  EXPECT_TRUE(game.waitForExit(milliseconds(5000)));
+  EXPECT_TRUE(waitUntil([&] { return !IsWindow(guard); }, milliseconds(5000)));
+  EXPECT_TRUE(waitUntil([&] { return isVisible(settings); }));
+  settle(milliseconds(300));
+  EXPECT_FALSE(messageBoxOpen(tool.id()));
+}
+
+TEST_F(GuardSessionE2E, IdleServerStartsTheHostWithoutShieldAndFlight) {
+  startGame("--version 1.23 --player 1 Host --set 1 shield 6 --set 1 flyMode -1");
+  HWND settings = startTool();
+  GameMemory memory(game.id());
+  const auto shield = gamelink::slotAddress(gamelink::kVersion123, 1, gamelink::player::shield);
+  const auto fly = gamelink::slotAddress(gamelink::kVersion123, 1, gamelink::player::flyMode);
+  ASSERT_EQ(memory.read32(shield), 6);
+  ASSERT_EQ(memory.read32(fly), -1);
+  click(child(settings, "Button", "Idle server"));  // the page selector
+  settle(milliseconds(100));
+  click(checkBox(settings, "Idle server"));
+  settle(milliseconds(200));
+  HWND guard = pressStart(settings);
+  ASSERT_NE(guard, nullptr);
+  EXPECT_EQ(memory.read32(shield), 0);
+  EXPECT_EQ(memory.read32(fly), 0);
+  pressKey(guard, VK_ESCAPE);
+}
+
+}  // namespace
+}  // namespace e2e
