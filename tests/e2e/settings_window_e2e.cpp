@@ -40,6 +40,8 @@ TEST_F(SettingsWindowE2E, OpensWithItsDefaultsAndSwitchesPages) {
     settle(milliseconds(200));
     EXPECT_EQ(visiblePages(settings), (std::vector<std::string>{page}));
   }
+  click(child(settings, "Button", "Misc"));
+  settle(milliseconds(200));
   HWND flyCarrots = checkBox(settings, "No Fly Carrots");
   EXPECT_FALSE(isEnabled(flyCarrots));
   click(checkBox(settings, "No Bird Morphs"));
