@@ -1,0 +1,123 @@
+#pragma once
+// One loaded form on screen: its top-level window, a child window for each of
+// its controls, its tooltips and its background. The model's state is copied
+// into the windows when it changes; what the user does is reported back by the
+// back end, which owns these objects.
+//
+// A control of the model may be destroyed while its form's window still
+// exists (a derived form's members go before the base form unloads), so
+// everything needed for painting is copied here when the window is made, and
+// the model's control is touched only after live() says it is still there.
+
+#include <windows.h>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "toolkit/control.h"
+#include "toolkit/form.h"
+#include "toolkit/win32/background.h"
+#include "toolkit/win32/screen.h"
+
+namespace tk {
+class Win32Backend;
+}
+
+namespace tk::win32 {
+
+inline constexpr const char* kFormClass = "ThunderRT5Form";
+inline constexpr const char* kPanelClass = "QuellmarkPanel";
+inline constexpr int kFirstControlId = 100;
+
+// What a control becomes on screen.
+enum class Shape { None, Label, Icon, PushButton, CheckBox, Radio, Combo, List, GroupBox, Panel, Edit };
+
+struct ControlWindow {
+  Control* control = nullptr;  // see live()
+  Shape shape = Shape::None;
+  HWND window = nullptr;
+  int container = -1;  // index of the containing control; -1 for the form itself
+  HFONT font = nullptr;
+  std::optional<COLORREF> foreColor;
+  std::optional<COLORREF> backColor;
+  bool transparent = false;
+  bool menuColorBackground = false;
+  bool autoSize = false;
+  bool wordWrap = false;
+  bool hasTool = false;  // registered with the form's tooltip window
+};
+
+struct FormWindow {
+  FormWindow(Win32Backend& backend, Form& form, Screen& screen);
+  ~FormWindow();
+  FormWindow(const FormWindow&) = delete;
+  FormWindow& operator=(const FormWindow&) = delete;
+
+  // --- making and unmaking
+  void create(HWND owner);
+  void destroy();
+
+  // --- model to screen
+  void show(FormProperty what);
+  void show(int index, Property what);
+
+  // --- screen to model
+  int indexOf(HWND child) const;
+  // The model's control is still part of the form.
+  bool live(int index) const;
+  Control* liveControl(HWND child) const;
+
+  // --- painting
+  void eraseBackground(HDC dc);
+  void clientResized();
+  // The brush for a WM_CTLCOLOR* message from a child, or nullptr when the
+  // system's colours serve.
+  HBRUSH controlColours(HDC dc, HWND child);
+  void paintPanel(HWND panel);
+
+  // --- focus
+  void rememberFocus();
+  void restoreFocus();
+
+  Win32Backend& backend;
+  Form& form;
+  Screen& screen;
+  HWND window = nullptr;
+  HWND tooltips = nullptr;
+  HICON icon = nullptr;
+  HICON smallIcon = nullptr;
+  std::vector<ControlWindow> controls;
+  Background background;
+  bool centreWhenShown = false;
+  bool reactivateWhenEnabled = false;  // its modal window has just closed
+  bool destroying = false;
+  HWND lastFocus = nullptr;
+
+ private:
+  void loadIcons();
+  void createTooltips();
+  void createControls();
+  void createControl(int index);
+  RECT placeOf(int index) const;
+  void place(int index);
+  void fitToText(int index);
+  void showItems(int index);
+  void showSelection(int index);
+  void showValue(int index);
+  void showCaption(int index);
+  void showVisibility(int index);
+  void updateTool(int index);
+  bool holds(int ancestor, int index) const;
+  bool usesAreaTool(int index) const;
+  void centreOnWorkArea();
+  HBRUSH solidBrush(COLORREF color);
+  HBRUSH brushBehind(int index, HDC dc, HWND child);
+  COLORREF inkBehind(int index) const;
+  std::optional<COLORREF> colourBehind(int index) const;
+
+  std::map<COLORREF, HBRUSH> brushes_;
+};
+
+}  // namespace tk::win32

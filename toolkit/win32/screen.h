@@ -1,0 +1,34 @@
+#pragma once
+// The screen the windows appear on: its resolution, for turning the twips of
+// the forms' designs into pixels, and the fonts made for it.
+
+#include <windows.h>
+
+#include <map>
+#include <optional>
+#include <string>
+
+#include "toolkit/look.h"
+
+namespace tk::win32 {
+
+class Screen {
+ public:
+  explicit Screen(HINSTANCE instance);
+  ~Screen();
+  Screen(const Screen&) = delete;
+  Screen& operator=(const Screen&) = delete;
+
+  HINSTANCE instance() const { return instance_; }
+  int dpi() const { return dpi_; }
+  int pixels(int twips) const { return MulDiv(twips, dpi_, 1440); }
+  // The font of a control: its own, or the forms' default.
+  HFONT font(const std::optional<Font>& font);
+
+ private:
+  HINSTANCE instance_;
+  int dpi_;
+  std::map<std::string, HFONT> fonts_;
+};
+
+}  // namespace tk::win32

@@ -1,0 +1,89 @@
+#pragma once
+// The toolkit on real Windows. Every form is a top-level window of class
+// "ThunderRT5Form" (the program finds its own windows by that class and their
+// captions) with standard controls as its direct children; timers run on one
+// hidden message-only window. What the user does is handed to the model
+// through its user methods; an exception that escapes the model is shown in a
+// message box rather than ending the program.
+
+#include <windows.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "toolkit/backend.h"
+#include "toolkit/win32/screen.h"
+
+namespace tk {
+
+namespace win32 {
+struct FormWindow;
+}
+
+class Win32Backend final : public Backend {
+ public:
+  explicit Win32Backend(HINSTANCE instance = GetModuleHandleA(nullptr));
+  ~Win32Backend() override;
+  Win32Backend(const Win32Backend&) = delete;
+  Win32Backend& operator=(const Win32Backend&) = delete;
+
+  // Handles messages until WM_QUIT and returns its exit code; the program
+  // normally ends through endProgram() before that.
+  int runMessageLoop();
+
+  void createForm(Form& form) override;
+  void destroyForm(Form& form) override;
+  void formChanged(Form& form, FormProperty what) override;
+  void controlChanged(Control& control, Property what) override;
+  std::int32_t formHandle(const Form& form) const override;
+  std::int32_t iconHandle(const Form& form) const override;
+  void runModal(Form& form, Form* owner) override;
+  void timerChanged(Timer& timer) override;
+  void messageBox(const std::string& text, const std::string& title) override;
+  void beep() override;
+  void popupMenu(Form& form, Menu& menu) override;
+  [[noreturn]] void endProgram() override;
+
+ private:
+  static LRESULT CALLBACK formProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  static LRESULT CALLBACK panelProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  static LRESULT CALLBACK timerProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+  void registerClasses();
+  LRESULT formMessage(win32::FormWindow& window, UINT message, WPARAM wParam, LPARAM lParam);
+  void command(win32::FormWindow& window, WPARAM wParam, LPARAM lParam);
+  void controlCommand(win32::FormWindow& window, HWND child, int notification);
+  void menuCommand(win32::FormWindow& window, int commandId);
+  void sized(win32::FormWindow& window, WPARAM kind);
+  void fireTimer(UINT_PTR id);
+
+  // One message of a message loop, with the forms' keys and Tab navigation.
+  void handle(MSG& message);
+  bool pressedFormKey(const MSG& message);
+  win32::FormWindow* formOfWindow(HWND window) const;
+  static win32::FormWindow* windowOf(const Form& form);
+  HWND defaultOwner(const Form& form) const;
+
+  // Runs a call into the model; what it throws is shown, not propagated.
+  template <class Action>
+  void guarded(Action&& action);
+  void showUnexpectedError(const std::string& what);
+
+  win32::Screen screen_;
+  std::string programName_;
+  HWND timerWindow_ = nullptr;
+  // The hidden owner of the forms that stay out of the taskbar.
+  HWND ownerWindow_ = nullptr;
+  std::map<UINT_PTR, Timer*> timers_;
+  UINT_PTR nextTimerId_ = 1;
+  std::vector<std::unique_ptr<win32::FormWindow>> forms_;
+  // Forms whose windows are gone; freed once no message handler can still be
+  // running for them.
+  std::vector<std::unique_ptr<win32::FormWindow>> retired_;
+  int modalDepth_ = 0;
+};
+
+}  // namespace tk
