@@ -45,19 +45,19 @@ class Form1 final : public tk::Form {
 
   tk::OptionGroup Option1{"Option1"};
   tk::OptionButton Option1_1{*this, Option1, 1, {.name = "Option1(1)", .caption = "Server",
-      .tooltip = "Configure your server here.", .place = {120, 120, 1095, 240}, .value = 1},
+      .tooltip = "Configure your server here.", .place = {120, 120, 1190, 240}, .value = 1},
       &Container1};
   tk::OptionButton Option1_0{*this, Option1, 0, {.name = "Option1(0)", .caption = "Idle server",
-      .tooltip = "Configure your idle server here.", .place = {120, 360, 1095, 240}}, &Container1};
+      .tooltip = "Configure your idle server here.", .place = {120, 360, 1190, 240}}, &Container1};
   tk::OptionButton Option1_2{*this, Option1, 2, {.name = "Option1(2)", .caption = "Shields",
-      .tooltip = "Disable some shields here.", .place = {120, 600, 1095, 240}}, &Container1};
+      .tooltip = "Disable some shields here.", .place = {120, 600, 1190, 240}}, &Container1};
   tk::OptionButton Option1_3{*this, Option1, 3, {.name = "Option1(3)", .caption = "Weapons",
-      .tooltip = "Disable some weapons here.", .place = {120, 840, 1095, 240}}, &Container1};
+      .tooltip = "Disable some weapons here.", .place = {120, 840, 1190, 240}}, &Container1};
   tk::OptionButton Option1_4{*this, Option1, 4, {.name = "Option1(4)", .caption = "Misc",
-      .tooltip = "Some other things that can be disabled", .place = {120, 1080, 1095, 240}},
+      .tooltip = "Some other things that can be disabled", .place = {120, 1080, 1190, 240}},
       &Container1};
   tk::OptionButton Option1_5{*this, Option1, 5, {.name = "Option1(5)", .caption = "Cheater list",
-      .tooltip = "This lists players that cheated in the server.", .place = {120, 1320, 1095, 240}},
+      .tooltip = "This lists players that cheated in the server.", .place = {120, 1320, 1190, 240}},
       &Container1};
   tk::Button Command2{*this, {.name = "Command2", .caption = "Start",
       .tooltip = "Run project Quellmark", .place = {120, 1680, 1095, 315},

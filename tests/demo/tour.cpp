@@ -38,7 +38,9 @@ int main() {
   int step = 2;
   for (const char* page : pages) {
     e2e::click(e2e::child(settings, "Button", page));
-    shoot("tour-" + std::to_string(step++) + "-" + page);
+    std::string name = page;
+    for (char& c : name) c = c == ' ' ? '-' : c;
+    shoot("tour-" + std::to_string(step++) + "-" + name);
   }
   e2e::click(e2e::child(settings, "Button", "About"));
   HWND about = e2e::waitForWindow("ThunderRT5Form", "About Project Quellmark");

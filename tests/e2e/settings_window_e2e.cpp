@@ -134,7 +134,9 @@ TEST_F(SettingsWindowE2E, AboutOpensModallyAndTicksItsCredits) {
   click(child(settings, "Button", "About"));
   HWND about = waitForWindow("ThunderRT5Form", "About Project Quellmark");
   ASSERT_NE(about, nullptr);
+  EXPECT_TRUE(waitUntil([&] { return isVisible(about); }));
   EXPECT_FALSE(isEnabled(settings));
+  settle(milliseconds(300));
   screenshot("about_window");
   // Three seconds after opening the ticker starts typing its first line.
   EXPECT_TRUE(waitUntil([&] { return windowText(about).rfind("Hello", 0) == 0; },

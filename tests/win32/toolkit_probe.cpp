@@ -1,0 +1,305 @@
+// Drives toolkit_demo from another process, the way the end-to-end tests drive
+// the program: finds its windows by class and caption, posts clicks and keys,
+// and reads back what the demo says happened. Prints one line per check and
+// exits with the number of failed checks.
+//
+//   toolkit_probe [path of toolkit_demo.exe]
+
+#include <windows.h>
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int failures = 0;
+
+void check(bool ok, const std::string& what) {
+  std::printf("%s %s\n", ok ? "ok  " : "FAIL", what.c_str());
+  if (!ok) ++failures;
+}
+
+bool waitUntil(const std::function<bool()>& condition, int milliseconds = 5000) {
+  const auto deadline = Clock::now() + std::chrono::milliseconds(milliseconds);
+  while (!condition()) {
+    if (Clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  }
+  return true;
+}
+
+void settle(int milliseconds = 300) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+std::string textOf(HWND window) {
+  // Across processes Wine hands text back as UTF-16; the demo's is ASCII.
+  wchar_t text[512] = {};
+  SendMessageTimeoutW(window, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG,
+                      2000, nullptr);
+  std::string narrow;
+  for (const wchar_t* c = text; *c != 0; ++c) narrow.push_back(*c < 128 ? char(*c) : '?');
+  return narrow;
+}
+
+std::string classOf(HWND window) {
+  char name[128] = {};
+  GetClassNameA(window, name, sizeof name);
+  return name;
+}
+
+BOOL CALLBACK collect(HWND window, LPARAM list) {
+  reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
+  return TRUE;
+}
+
+std::vector<HWND> childrenOf(HWND parent) {
+  std::vector<HWND> found;
+  EnumChildWindows(parent, collect, reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+HWND childWithText(HWND parent, const char* className, const std::string& text) {
+  for (HWND child : childrenOf(parent)) {
+    if (_stricmp(classOf(child).c_str(), className) == 0 && textOf(child) == text) return child;
+  }
+  return nullptr;
+}
+
+HWND labelStartingWith(HWND parent, const std::string& start) {
+  for (HWND child : childrenOf(parent)) {
+    if (_stricmp(classOf(child).c_str(), "Static") == 0 && textOf(child).rfind(start, 0) == 0) {
+      return child;
+    }
+  }
+  return nullptr;
+}
+
+bool lastSays(HWND form, const std::string& what) {
+  return waitUntil([&] {
+    HWND last = labelStartingWith(form, "Last: ");
+    return last != nullptr && textOf(last) == "Last: " + what;
+  });
+}
+
+void click(HWND button) { PostMessageA(button, BM_CLICK, 0, 0); }
+
+void press(HWND window, WPARAM key) {
+  PostMessageA(window, WM_KEYDOWN, key, 1);
+  PostMessageA(window, WM_KEYUP, key, 0xC0000001);
+}
+
+struct Box {
+  HWND window = nullptr;
+  std::string text;
+};
+
+BOOL CALLBACK findBox(HWND window, LPARAM data) {
+  auto* box = reinterpret_cast<std::pair<DWORD, HWND>*>(data);
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  if (process == box->first && classOf(window) == "#32770" && IsWindowVisible(window)) {
+    box->second = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+Box waitForBox(DWORD process) {
+  std::pair<DWORD, HWND> search{process, nullptr};
+  waitUntil([&] {
+    search.second = nullptr;
+    EnumWindows(findBox, reinterpret_cast<LPARAM>(&search));
+    return search.second != nullptr;
+  });
+  Box box{search.second, ""};
+  if (box.window == nullptr) return box;
+  settle(100);
+  for (HWND child : childrenOf(box.window)) {
+    if (_stricmp(classOf(child).c_str(), "Static") == 0 && !textOf(child).empty()) {
+      box.text = textOf(child);
+    }
+  }
+  return box;
+}
+
+void answer(const Box& box) {
+  if (HWND ok = childWithText(box.window, "Button", "OK")) {
+    click(ok);
+  } else {
+    PostMessageA(box.window, WM_COMMAND, IDOK, 0);
+  }
+}
+
+int ticksOf(HWND form) {
+  HWND ticks = labelStartingWith(form, "Ticks: ");
+  return ticks == nullptr ? -1 : std::atoi(textOf(ticks).substr(7).c_str());
+}
+
+std::string demoPath(int argc, char** argv) {
+  if (argc > 1) return argv[1];
+  char path[MAX_PATH] = {};
+  GetModuleFileNameA(nullptr, path, MAX_PATH);
+  std::string folder(path);
+  return folder.substr(0, folder.find_last_of("\\/") + 1) + "toolkit_demo.exe";
+}
+
+void checkWindows(HWND form) {
+  const std::vector<HWND> children = childrenOf(form);
+  bool direct = true;
+  bool inOrder = true;
+  int previous = 0;
+  for (HWND child : children) {
+    if (GetParent(child) != form) direct = false;
+    const int id = GetDlgCtrlID(child);
+    if (id <= previous) inOrder = false;
+    previous = id;
+  }
+  check(children.size() > 20, "the demo has its control windows (" +
+                                  std::to_string(children.size()) + ")");
+  check(direct, "every control window is a direct child of the form");
+  check(inOrder, "the controls enumerate in the order they were made");
+
+  HWND page = childWithText(form, "Button", "Boxes");
+  check(page != nullptr, "the option button \"Boxes\" exists");
+  HWND groupBox = nullptr;
+  for (HWND child : children) {
+    if (classOf(child) == "Button" && textOf(child) == "Boxes" &&
+        (GetWindowLongA(child, GWL_STYLE) & BS_TYPEMASK) == BS_GROUPBOX) {
+      groupBox = child;
+    }
+  }
+  check(groupBox != nullptr, "the page \"Boxes\" is a group box");
+  HWND alpha = childWithText(form, "Button", "Alpha");
+  check(alpha != nullptr && (GetWindowLongA(alpha, GWL_STYLE) & BS_TYPEMASK) == BS_CHECKBOX,
+        "\"Alpha\" is a check box the model ticks itself");
+  HWND ok = childWithText(form, "Button", "OK");
+  check(ok != nullptr && (GetWindowLongA(ok, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON,
+        "the default button has the default push button style");
+  HWND beta = childWithText(form, "Button", "Beta (disabled)");
+  check(beta != nullptr && !IsWindowEnabled(beta) &&
+            SendMessageA(beta, BM_GETCHECK, 0, 0) == BST_CHECKED,
+        "\"Beta\" is disabled and ticked");
+  check(FindWindowExA(form, nullptr, "ListBox", "List1") != nullptr,
+        "the list box is found by its name");
+  HWND combo = FindWindowExA(form, nullptr, "ComboBox", nullptr);
+  check(combo != nullptr && SendMessageA(combo, CB_GETCOUNT, 0, 0) == 2 &&
+            SendMessageA(combo, CB_GETCURSEL, 0, 0) == 0,
+        "the combo box holds its two items with the first selected");
+}
+
+void checkEvents(HWND form, DWORD process) {
+  HWND alpha = childWithText(form, "Button", "Alpha");
+  click(alpha);
+  check(lastSays(form, "Alpha 1"), "a click on a check box ticks it in the model");
+  check(SendMessageA(alpha, BM_GETCHECK, 0, 0) == BST_CHECKED, "and on screen");
+
+  press(form, VK_RETURN);
+  check(lastSays(form, "enter 1"), "Enter posted to the form presses the default button");
+  press(alpha, VK_ESCAPE);
+  check(lastSays(form, "escape"), "Esc posted to a control presses the cancel button");
+
+  PostMessageA(form, WM_COMMAND, 40001, 0);
+  check(lastSays(form, "menu First"), "a posted menu command runs its item");
+  PostMessageA(form, WM_MOUSEMOVE, 0, 515);
+  check(lastSays(form, "mouse 515"), "a tray callback reaches the model as a mouse move");
+
+  HWND combo = FindWindowExA(form, nullptr, "ComboBox", nullptr);
+  SendMessageW(combo, CB_SETCURSEL, 1, 0);
+  PostMessageW(form, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(combo), CBN_SELCHANGE),
+               reinterpret_cast<LPARAM>(combo));
+  check(lastSays(form, "combo 1"), "a combo box choice reaches the model");
+
+  click(childWithText(form, "Button", "Lists"));
+  check(lastSays(form, "page 1"), "an option button selects the other page");
+  settle();
+  HWND list = FindWindowExA(form, nullptr, "ListBox", "List1");
+  check(IsWindowVisible(list) && !IsWindowVisible(alpha),
+        "the shown page's controls show, the hidden page's hide");
+  HWND add = childWithText(form, "Button", "Add");
+  click(add);
+  click(add);
+  check(lastSays(form, "added 2"), "both clicks on Add arrive");
+  wchar_t first[64] = {};
+  SendMessageW(list, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(first));
+  check(SendMessageA(list, LB_GETCOUNT, 0, 0) == 2 && std::wstring(first) == L"Item 2",
+        "items inserted at the top appear at the top");
+  SendMessageW(list, LB_SETCURSEL, 1, 0);
+  PostMessageW(form, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(list), LBN_DBLCLK),
+               reinterpret_cast<LPARAM>(list));
+  check(lastSays(form, "double -1"), "a double click reaches the model (no selection told yet)");
+  click(childWithText(form, "Button", "Boxes"));
+  check(lastSays(form, "page 0"), "and back to the first page");
+
+  HWND hidden = FindWindowA("ThunderRT5Form", "Demo Hidden");
+  check(hidden != nullptr && !IsWindowVisible(hidden), "FindWindow finds the hidden form");
+  ShowWindowAsync(hidden, SW_RESTORE);
+  check(waitUntil([&] { return labelStartingWith(form, "Hidden: shown") != nullptr; }),
+        "a form shown by the system is visible in the model");
+
+  click(childWithText(form, "Button", "Modal..."));
+  HWND modal = nullptr;
+  check(waitUntil([&] { return (modal = FindWindowA("ThunderRT5Form", "Demo Modal")) != nullptr &&
+                               IsWindowVisible(modal); }),
+        "the modal window opens");
+  check(GetWindow(modal, GW_OWNER) == form, "the modal window is owned by the demo");
+  check(!IsWindowEnabled(form), "the demo is disabled under it");
+  press(modal, VK_RETURN);
+  check(lastSays(form, "modal closed"), "Enter closes the modal window");
+  check(IsWindowEnabled(form) && FindWindowA("ThunderRT5Form", "Demo Modal") == nullptr,
+        "the demo is enabled again and the modal window gone");
+
+  click(childWithText(form, "Button", "Throw"));
+  Box failure = waitForBox(process);
+  check(failure.text == "Unexpected error: Invalid procedure call or argument",
+        "an exception from an event shows as a message box (\"" + failure.text + "\")");
+  answer(failure);
+  settle();
+
+  click(childWithText(form, "Button", "Message"));
+  Box message = waitForBox(process);
+  check(message.text == "The timer keeps ticking meanwhile.", "a message box opens");
+  const int ticksBefore = ticksOf(form);
+  check(waitUntil([&] { return ticksOf(form) >= ticksBefore + 2; }),
+        "timers keep firing while the message box is open");
+  answer(message);
+  check(lastSays(form, "message closed"), "the message box returns when answered");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string demo = demoPath(argc, argv);
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  std::string commandLine = "\"" + demo + "\" settings";
+  if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                      &startup, &process)) {
+    std::printf("FAIL cannot start %s\n", demo.c_str());
+    return 1;
+  }
+  HWND form = nullptr;
+  check(waitUntil([&] { return (form = FindWindowA("ThunderRT5Form", "Toolkit Demo")) != nullptr; },
+                  15000),
+        "the demo's form is found by class and caption");
+  if (form != nullptr) {
+    settle(500);
+    checkWindows(form);
+    checkEvents(form, process.dwProcessId);
+    PostMessageA(form, WM_CLOSE, 0, 0);
+    check(WaitForSingleObject(process.hProcess, 5000) == WAIT_OBJECT_0,
+          "the close box ends the demo through the model");
+  }
+  TerminateProcess(process.hProcess, 1);
+  CloseHandle(process.hProcess);
+  CloseHandle(process.hThread);
+  std::printf("%d failed\n", failures);
+  return failures;
+}
