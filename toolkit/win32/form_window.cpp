@@ -417,7 +417,6 @@ void FormWindow::updateTool(int index) {
   TTTOOLINFOA tool{};
   tool.cbSize = TTTOOLINFOA_V2_SIZE;
   tool.hwnd = window;
-  tool.hinst = screen.instance();
   if (area) {
     tool.uFlags = TTF_SUBCLASS;
     tool.uId = static_cast<UINT_PTR>(kFirstControlId + index);
