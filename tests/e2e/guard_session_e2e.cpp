@@ -19,6 +19,11 @@ constexpr WPARAM kCheaterList = 40007;
 constexpr UINT kTrayCallback = 512;
 constexpr LPARAM kTrayDoubleClick = 515;
 
+bool trayShown() {
+  HWND tray = FindWindowA("Shell_TrayWnd", nullptr);
+  return tray != nullptr && isVisible(tray);
+}
+
 class GuardSessionE2E : public QuellmarkSession {
  protected:
   HWND pressStart(HWND settings) {
@@ -105,6 +110,8 @@ TEST_F(GuardSessionE2E, MinimizeHidesInTheTrayAndShowOrADoubleClickBringsItBack)
     command(guard, kMinimize);
     EXPECT_TRUE(waitUntil([&] { return !isVisible(guard); }));
     EXPECT_TRUE(IsIconic(guard));
+    // Wine's desktop shows its tray while it holds an icon.
+    EXPECT_TRUE(waitUntil([] { return trayShown(); }));
     if (!byDoubleClick) screenshot("guard_in_tray");
     if (byDoubleClick) {
       PostMessageA(guard, kTrayCallback, 0, kTrayDoubleClick);
@@ -112,6 +119,7 @@ TEST_F(GuardSessionE2E, MinimizeHidesInTheTrayAndShowOrADoubleClickBringsItBack)
       command(guard, kShow);
     }
     EXPECT_TRUE(waitUntil([&] { return isVisible(guard) && !IsIconic(guard); }));
+    EXPECT_TRUE(waitUntil([] { return !trayShown(); }));
   }
   command(guard, kMinimize);
   EXPECT_TRUE(waitUntil([&] { return !isVisible(guard); }));
