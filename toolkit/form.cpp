@@ -52,13 +52,15 @@ void Form::show() {
 
 void Form::showModal(Form* owner) {
   load();
-  if (!loaded_ || modal_) return;
+  if (!loaded_) return;
   const bool ownerWasEnabled = owner != nullptr && owner->enabled();
   if (owner != nullptr) owner->setEnabled(false);
-  modal_ = true;
+  // A form unloaded and shown again while its earlier modal display is still
+  // on the stack (a restart from inside it) nests a display of its own.
+  ++modalDepth_;
   setVisible(true);
   backend_.runModal(*this, owner);
-  modal_ = false;
+  --modalDepth_;
   if (owner != nullptr && ownerWasEnabled) owner->setEnabled(true);
 }
 

@@ -65,7 +65,7 @@ class Form {
 
   bool loaded() const { return loaded_; }
   bool visible() const { return visible_; }
-  bool modal() const { return modal_; }
+  bool modal() const { return modalDepth_ > 0; }
   bool enabled() const { return enabled_; }
   void setEnabled(bool enabled);
   const std::string& caption() const { return caption_; }
@@ -140,7 +140,7 @@ class Form {
   int commandCount_ = 0;
   bool loaded_ = false;
   bool visible_ = false;
-  bool modal_ = false;
+  int modalDepth_ = 0;
   bool enabled_ = true;
   std::string caption_;
   WindowState windowState_ = WindowState::Normal;

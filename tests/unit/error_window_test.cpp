@@ -208,6 +208,35 @@ TEST_F(ErrorWindowTest, AnErrorWhileInTheTrayRemovesTheIconOnRestartOrStop) {
   }
 }
 
+TEST_F(ErrorWindowTest, InSafeModeARestartOpensAFreshModalGuardWindow) {
+  form1.Check22.setValue(1);
+  form1.Check1.setValue(1);
+  int guardDisplays = 0;
+  toolkit.onModal = [&](tk::Form& shown) {
+    if (&shown == &errorWindow()) {
+      system.faults.readThrows = false;
+      toolkit.advance(31000);  // the countdown restarts guarding
+      return;
+    }
+    if (++guardDisplays == 1) {
+      toolkit.advance(200);
+      system.faults.readThrows = true;
+      toolkit.advance(5000);  // a scan fails
+    } else {
+      EXPECT_TRUE(guard().visible());
+      EXPECT_FALSE(form1.enabled());
+      EXPECT_EQ(guard().Label2.caption(), "INITIATING");
+      guard().Command3.click();  // "STOP"
+    }
+  };
+  form1.Command2.click();
+  EXPECT_EQ(guardDisplays, 2);
+  EXPECT_EQ(form1.ErrorCount.text(), "1");
+  EXPECT_FALSE(guard().loaded());
+  EXPECT_TRUE(form1.enabled());
+  EXPECT_TRUE(form1.visible());
+}
+
 TEST_F(ErrorWindowTest, OneRestartIsForgivenEverySixMinutes) {
   form1.ErrorCount.setText("2");
   std::vector<std::string> counts;
