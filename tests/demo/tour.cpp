@@ -49,6 +49,19 @@ int main() {
   shoot("tour-" + std::to_string(step++) + "-credits");
   if (about != nullptr) e2e::click(e2e::child(about, "Button", "==============> OK <=============="));
   e2e::settle(milliseconds(300));
+
+  // A guard session: the guard window, then hidden in the tray.
+  e2e::click(e2e::child(settings, "Button", "Start"));
+  HWND guard = e2e::waitForWindow("ThunderRT5Form", "Quellmark server", milliseconds(5000));
+  shoot("tour-" + std::to_string(step++) + "-guarding");
+  if (guard != nullptr) {
+    constexpr WPARAM kMinimize = 40006;
+    constexpr WPARAM kCheaterList = 40007;
+    PostMessageA(guard, WM_COMMAND, kCheaterList, 0);
+    shoot("tour-" + std::to_string(step++) + "-cheater-list-window");
+    PostMessageA(guard, WM_COMMAND, kMinimize, 0);
+    shoot("tour-" + std::to_string(step++) + "-in-the-tray");
+  }
   tool.kill();
   game.kill();
   return 0;
