@@ -42,6 +42,23 @@ run_suite() {
   failed=$((failed + bad))
 }
 
+# Runs a program that prints one "ok" or "FAIL" line per check.
+run_checks() {
+  local name="$1"; shift
+  echo "== $name"
+  "$@" >"$logs/$name.log" 2>&1
+  local status=$?
+  local ok bad
+  ok=$(grep -c '^ok ' "$logs/$name.log")
+  bad=$(grep -c '^FAIL' "$logs/$name.log")
+  if [ "$status" != 0 ] && [ "$bad" = 0 ]; then bad=1; fi
+  if [ "$ok" = 0 ] && [ "$bad" = 0 ]; then bad=1; fi
+  grep '^FAIL' "$logs/$name.log" | sed 's/^/   /'
+  echo "   $ok passed, $bad failed"
+  passed=$((passed + ok))
+  failed=$((failed + bad))
+}
+
 run_suite native-unit build/native/tests/unit_tests
 run_suite native-sim build/native/tests/sim_tests
 
@@ -51,6 +68,8 @@ trap wine_session_stop EXIT
 run_suite win32-unit wine build/win32/tests/unit_tests.exe
 run_suite win64-unit wine build/win64/tests/unit_tests.exe
 run_suite win32-sim wine build/win32/tests/sim_tests.exe
+run_checks win32-toolkit wine build/win32/tests/toolkit_probe.exe
+run_checks win64-toolkit wine build/win64/tests/toolkit_probe.exe
 run_suite win32-e2e wine build/win32/tests/e2e_tests.exe
 # The 64-bit program beside the 32-bit game, as on a 64-bit Windows.
 QUELLMARK_EXE="$(winepath -w build/win64/quellmark.exe)" \
