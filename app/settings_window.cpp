@@ -138,10 +138,6 @@ void Form1::Timer2_Timer() {
   Timer2.setEnabled(false);
 }
 
-}  // namespace quellmark
-
-namespace quellmark {
-
 std::string Form1::ChekOut(std::uint8_t code) {
   try {
     return detailOfCode(code);

@@ -65,6 +65,9 @@ inline constexpr AddressSet kVersion123{
 inline constexpr AddressSet kVersion124{
     "1.24 (TSF)", 0x5C8A1C, 0x5C8188, 0x54F62F, 0x54F64F, 0x59E060, 0x5ADC60, 0x5F374C, 0x5C850C, 55};
 
+// Game modes 1 to 5 are the multiplayer modes.
+constexpr bool isMultiplayerMode(std::int32_t gameMode) { return gameMode >= 1 && gameMode <= 5; }
+
 // GameVersion is the selected index of the version list: 0 is "1.23", any
 // other value "1.24 (TSF)".
 constexpr const AddressSet& addressSet(int gameVersion) {

@@ -25,8 +25,6 @@ void endSession(Form3& guard) {
   guard.unload();
 }
 
-bool isMultiplayerMode(std::int32_t mode) { return mode >= 1 && mode <= 5; }
-
 void scanBody(Program& program, RoutineRun& run, ScanState& state) {
   Form3& guard = program.form3;
   platform::System& system = program.system;
@@ -58,7 +56,7 @@ void scanBody(Program& program, RoutineRun& run, ScanState& state) {
   };
   run.setStep("is game multiplayer");
   gamelink::ReadGameMemory(system, state.link.phandle, set.gameMode, 4, state.final);
-  if (!isMultiplayerMode(state.final)) return detachAndEnd();
+  if (!gamelink::isMultiplayerMode(state.final)) return detachAndEnd();
   run.setStep("if game running");
   gamelink::ReadGameMemory(system, state.link.phandle, set.serverRunning, 1, state.final);
   if (state.final == 0) return detachAndEnd();

@@ -8,8 +8,6 @@ namespace quellmark {
 
 namespace {
 
-bool isMultiplayerMode(std::int32_t mode) { return mode >= 1 && mode <= 5; }
-
 // The host starts an idle server without a shield and without flight.
 void prepareIdleServer(Program& program, const gamelink::GameLink& link,
                        const gamelink::AddressSet& set) {
@@ -39,7 +37,7 @@ bool gamePassesChecks(Program& program) {
     return false;
   }
   gamelink::ReadGameMemory(program.system, link.phandle, set.gameMode, 4, work);
-  if (!isMultiplayerMode(work)) {
+  if (!gamelink::isMultiplayerMode(work)) {
     phandle.close();
     program.tell("Game not multiplayer game.", "Error");
     return false;

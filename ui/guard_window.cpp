@@ -1,6 +1,7 @@
 #include "ui/guard_window.h"
 
 #include "app/program.h"
+#include "app/window_titles.h"
 #include "guard/cheat_scan.h"
 #include "ui/tray_data.h"
 
@@ -9,7 +10,7 @@ namespace quellmark {
 namespace {
 
 tk::FormDesign guardDesign() {
-  return {.caption = kGuardWindowTitle,
+  return {.caption = kGuardTitle,
           .clientWidth = 2070,
           .clientHeight = 810,
           .controlBox = false,

@@ -15,8 +15,6 @@ namespace quellmark {
 
 struct Program;
 
-inline constexpr const char* kGuardWindowTitle = "Quellmark server";
-
 // The status texts of the guard window.
 inline constexpr const char* kInitiating = "INITIATING";
 inline constexpr const char* kOnGuard = "ON GUARD";

@@ -90,8 +90,8 @@ bool Win32System::notifyIcon(std::uint32_t message, const TrayRecord& record) {
   data.uFlags = record.uFlags;
   data.uCallbackMessage = record.uCallbackMessage;
   data.hIcon = reinterpret_cast<HICON>(static_cast<INT_PTR>(record.hIcon));
-  std::memcpy(data.szTip, record.szTip.data(), sizeof data.szTip < 64 ? sizeof data.szTip : 64);
-  data.szTip[sizeof data.szTip - 1] = '\0';
+  static_assert(sizeof data.szTip >= sizeof record.szTip);
+  std::memcpy(data.szTip, record.szTip.data(), record.szTip.size());
   return Shell_NotifyIconA(message, &data) != FALSE;
 }
 
