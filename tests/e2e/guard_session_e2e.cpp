@@ -141,7 +141,17 @@ TEST_F(GuardSessionE2E, TheCheaterListWindowTogglesFromTheMenu) {
   }));
   command(guard, kCheaterList);
   EXPECT_TRUE(waitUntil([&] { return !isVisible(list); }));
+  command(guard, kCheaterList);
+  EXPECT_TRUE(waitUntil([&] { return isVisible(list); }));
+  // Its close box only hides it: the same window comes back.
+  PostMessageA(list, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(waitUntil([&] { return !isVisible(list); }));
+  EXPECT_TRUE(IsWindow(list));
+  command(guard, kCheaterList);
+  EXPECT_TRUE(waitUntil([&] { return isVisible(list); }));
   pressKey(guard, VK_ESCAPE);
+  // Closing the guard window hides the cheater list window too.
+  EXPECT_TRUE(waitUntil([&] { return !isVisible(list); }));
   EXPECT_TRUE(waitUntil([&] { return isVisible(settings); }));
 }
 

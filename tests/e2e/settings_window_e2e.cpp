@@ -144,6 +144,14 @@ TEST_F(SettingsWindowE2E, AboutOpensModallyAndTicksItsCredits) {
   click(child(about, "Button", "==============> OK <=============="));
   EXPECT_TRUE(waitUntil([&] { return !IsWindow(about); }));
   EXPECT_TRUE(waitUntil([&] { return isEnabled(settings); }));
+
+  // Opened again, it starts afresh; its close box closes it as OK does.
+  click(child(settings, "Button", "About"));
+  about = waitForWindow("ThunderRT5Form", "About Project Quellmark");
+  ASSERT_NE(about, nullptr);
+  PostMessageA(about, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(waitUntil([&] { return !IsWindow(about); }));
+  EXPECT_TRUE(waitUntil([&] { return isEnabled(settings); }));
 }
 
 TEST_F(SettingsWindowE2E, TheCheaterListPageShowsItsListAndClearDoesNoHarm) {
