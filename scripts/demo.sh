@@ -20,10 +20,11 @@ if [ -n "${DISPLAY:-}" ] && [ "${QUELLMARK_DEMO_TOUR:-0}" != 1 ]; then
 else
   wine_session_start demo xvfb
   trap wine_session_stop EXIT
+  rm -f build/win32/screenshots/tour-*
   wine build/win32/tests/demo_tour.exe
   for shot in build/win32/screenshots/tour-*.bmp; do
     convert "$shot" "${shot%.bmp}.png" && rm -f "$shot"
   done
   echo "Screenshots of the tour are in $PWD/build/win32/screenshots/"
-  ls build/win32/screenshots/tour-*.png
+  ls -v build/win32/screenshots/tour-*.png
 fi
