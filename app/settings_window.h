@@ -72,7 +72,7 @@ class Form1 final : public tk::Form {
   tk::Frame Frame1{*this, {.name = "Frame1", .caption = "Server", .tooltip = "Server options",
       .place = {1320, 0, 2055, 2655}}, &Container1};
   tk::Label Label1{*this, {.name = "Label1", .caption = "JJ2 Version:",
-      .tooltip = "Select version of jazz you are using.", .place = {120, 240, 900, 195}}, &Frame1};
+      .tooltip = "Select version of jazz you are using.", .place = {120, 240, 955, 195}}, &Frame1};
   tk::Button Command5{*this, {.name = "Command5", .caption = "Auto",
       .tooltip = "Auto detect your Jazz 2 version.", .place = {1080, 240, 615, 195}}, &Frame1};
   tk::ComboBox Combo1{*this, {.name = "Combo1", .tooltip = "Select version of jazz you are using.",
