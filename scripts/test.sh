@@ -17,47 +17,42 @@ failed=0
 logs=build/test-logs
 mkdir -p "$logs"
 
-# Runs one GoogleTest program and adds its counts; a program that ends without
-# its summary counts as one failure.
-run_suite() {
-  local name="$1"; shift
+# Runs one test program into its log and adds what it counted; a program that
+# fails without counting a failure counts as one.
+run_counted() {
+  local name="$1" counter="$2"; shift 2
   echo "== $name"
   "$@" >"$logs/$name.log" 2>&1
-  local status=$?
-  local ok bad
-  ok=$(sed -n 's/^\[  PASSED  \] \([0-9]*\) tests\{0,1\}\..*/\1/p' "$logs/$name.log" | tail -1)
-  bad=$(sed -n 's/^\[  FAILED  \] \([0-9]*\) tests\{0,1\}, listed below:.*/\1/p' "$logs/$name.log" | tail -1)
-  local total
-  total=$(sed -n 's/^\[==========\] \([0-9]*\) tests\{0,1\} from .* ran\..*/\1/p' "$logs/$name.log" | tail -1)
-  ok=${ok:-0}
-  bad=${bad:-0}
-  if [ -z "$total" ]; then
-    bad=$((bad + 1))
-  fi
+  local status=$? ok bad
+  read -r ok bad < <("$counter" "$logs/$name.log")
   if [ "$status" != 0 ] && [ "$bad" = 0 ]; then bad=1; fi
-  grep -E '^\[  FAILED  \] [A-Za-z]' "$logs/$name.log" | sort -u | sed 's/^/   /'
-  [ "$bad" != 0 ] && tail -30 "$logs/$name.log" | sed 's/^/   | /'
+  if [ "$ok" = 0 ] && [ "$bad" = 0 ]; then bad=1; fi
+  grep -E '^(\[  FAILED  \] [A-Za-z]|FAIL)' "$logs/$name.log" | sort -u | sed 's/^/   /'
+  if [ "$bad" != 0 ]; then tail -30 "$logs/$name.log" | sed 's/^/   | /'; fi
   echo "   $ok passed, $bad failed"
   passed=$((passed + ok))
   failed=$((failed + bad))
 }
 
-# Runs a program that prints one "ok" or "FAIL" line per check.
-run_checks() {
-  local name="$1"; shift
-  echo "== $name"
-  "$@" >"$logs/$name.log" 2>&1
-  local status=$?
-  local ok bad
-  ok=$(grep -c '^ok ' "$logs/$name.log")
-  bad=$(grep -c '^FAIL' "$logs/$name.log")
-  if [ "$status" != 0 ] && [ "$bad" = 0 ]; then bad=1; fi
-  if [ "$ok" = 0 ] && [ "$bad" = 0 ]; then bad=1; fi
-  grep '^FAIL' "$logs/$name.log" | sed 's/^/   /'
-  echo "   $ok passed, $bad failed"
-  passed=$((passed + ok))
-  failed=$((failed + bad))
+# GoogleTest's summary; a run that ends before it counts one failure.
+gtest_counts() {
+  local ok bad total
+  ok=$(sed -n 's/^\[  PASSED  \] \([0-9]*\) tests\{0,1\}\..*/\1/p' "$1" | tail -1)
+  bad=$(sed -n 's/^\[  FAILED  \] \([0-9]*\) tests\{0,1\}, listed below:.*/\1/p' "$1" | tail -1)
+  total=$(sed -n 's/^\[==========\] \([0-9]*\) tests\{0,1\} from .* ran\..*/\1/p' "$1" | tail -1)
+  ok=${ok:-0}
+  bad=${bad:-0}
+  [ -n "$total" ] || bad=$((bad + 1))
+  echo "$ok $bad"
 }
+
+# One "ok" or "FAIL" line per check.
+check_counts() {
+  echo "$(grep -c '^ok ' "$1") $(grep -c '^FAIL' "$1")"
+}
+
+run_suite() { local name="$1"; shift; run_counted "$name" gtest_counts "$@"; }
+run_checks() { local name="$1"; shift; run_counted "$name" check_counts "$@"; }
 
 run_suite native-unit build/native/tests/unit_tests
 run_suite native-sim build/native/tests/sim_tests
