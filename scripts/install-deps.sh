@@ -5,12 +5,15 @@ set -euo pipefail
 
 need_apt=0
 have() { command -v "$1" >/dev/null 2>&1; }
-for tool in cmake g++ i686-w64-mingw32-g++-posix x86_64-w64-mingw32-g++-posix \
-            wine Xvfb xdotool import; do
+for tool in cmake make g++ i686-w64-mingw32-g++-posix x86_64-w64-mingw32-g++-posix \
+            wine wineserver Xvfb; do
   have "$tool" || need_apt=1
 done
 [ -d /usr/src/googletest ] || need_apt=1
-dpkg -s wine32:i386 >/dev/null 2>&1 || need_apt=1
+# Some machines carry a stand-in "convert"; ask for the real package.
+for package in wine32:i386 imagemagick libgtest-dev; do
+  dpkg -s "$package" >/dev/null 2>&1 || need_apt=1
+done
 
 if [ "$need_apt" = 0 ]; then
   exit 0
@@ -27,5 +30,5 @@ apt-get update -qq
 apt-get install -y -qq --no-install-recommends \
   cmake g++ make googletest libgtest-dev \
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix \
-  wine wine32:i386 wine64 xvfb xauth xdotool imagemagick x11-utils \
+  wine wine32:i386 wine64 xvfb xauth imagemagick \
   >/dev/null
