@@ -67,10 +67,11 @@ TEST_F(GuardSessionE2E, StartSaysWhatIsWrongWithTheGame) {
   }
 }
 
-TEST_F(GuardSessionE2E, ASessionGuardsAndEscapeStopsIt) {
+TEST_F(GuardSessionE2E, EnterStartsASessionAndEscapeStopsIt) {
   startGame("--version 1.23 --player 1 Host");
   HWND settings = startTool();
-  HWND guard = pressStart(settings);
+  pressKey(settings, VK_RETURN);  // "Start" is the default button
+  HWND guard = waitForWindow("ThunderRT5Form", "Quellmark server", milliseconds(5000));
   ASSERT_NE(guard, nullptr);
   EXPECT_TRUE(waitUntil([&] { return status(guard) == "ON GUARD"; }, milliseconds(3000)));
   EXPECT_FALSE(isVisible(settings));
