@@ -93,6 +93,7 @@ TEST_F(SettingsWindowE2E, AutoDetectsOrSaysWhy) {
     SCOPED_TRACE(c.gameArguments ? c.gameArguments : "no game");
     if (c.gameArguments != nullptr) startGame(c.gameArguments);
     selectCombo(versions, c.versionBefore);
+    ASSERT_TRUE(waitUntil([&] { return comboSelection(versions) == c.versionBefore; }));
     settle(milliseconds(200));
     click(child(settings, "Button", "Auto"));
     if (c.message != nullptr) {
@@ -102,7 +103,9 @@ TEST_F(SettingsWindowE2E, AutoDetectsOrSaysWhy) {
       answer(box);
       EXPECT_TRUE(waitUntil([&] { return !messageBoxOpen(tool.id()); }));
     } else {
-      settle(milliseconds(500));
+      EXPECT_TRUE(waitUntil([&] { return comboSelection(versions) == c.versionAfter; },
+                            milliseconds(5000)));
+      settle(milliseconds(300));
       EXPECT_FALSE(messageBoxOpen(tool.id()));
     }
     EXPECT_EQ(comboSelection(versions), c.versionAfter);
