@@ -120,25 +120,23 @@ TEST_F(CheaterListTest, TheWindowIsASmallToolWindowWithItsList) {
 TEST_F(CheaterListTest, ServerCheatBringsTheSettingsForwardOnlyOutsideSafeMode) {
   for (bool safeMode : {false, true}) {
     SCOPED_TRACE(safeMode ? "Safe Mode" : "normal");
-    platform::FakeSystem fresh;
-    tk::HeadlessBackend freshToolkit{fresh};
-    Program other{freshToolkit, fresh};
-    other.form1.show();
-    freshToolkit.advance(50);  // the own-window look-up
-    const platform::Handle elsewhere = fresh.addWindow("Notepad", "x", 555);
-    fresh.setForeground(elsewhere);
-    if (safeMode) other.form1.Check22.userClick();
-    other.form1.Option1(0).userClick();  // the "Idle server" page is showing
+    Sandbox box;
+    box.program.form1.show();
+    box.toolkit.advance(50);  // the own-window look-up
+    const platform::Handle elsewhere = box.system.addWindow("Notepad", "x", 555);
+    box.system.setForeground(elsewhere);
+    if (safeMode) box.program.form1.Check22.userClick();
+    box.program.form1.Option1(0).userClick();  // the "Idle server" page is showing
 
-    other.form1.ServerCheat();
+    box.program.form1.ServerCheat();
 
-    EXPECT_EQ(fresh.foregroundWindow(), safeMode ? elsewhere : other.form1.handle());
-    EXPECT_EQ(freshToolkit.messageBoxes(),
+    EXPECT_EQ(box.system.foregroundWindow(), safeMode ? elsewhere : box.program.form1.handle());
+    EXPECT_EQ(box.toolkit.messageBoxes(),
               (std::vector<tk::MessageBoxCall>{
                   {"Project Quellmark has stopped because server cheated.", "Warning"}}));
-    EXPECT_EQ(other.form1.Option1.selectedIndex(), 5);
+    EXPECT_EQ(box.program.form1.Option1.selectedIndex(), 5);
     for (int page = 0; page <= 5; ++page) {
-      EXPECT_EQ(other.form1.pageFrame(page)->visible(), page == 5) << page;
+      EXPECT_EQ(box.program.form1.pageFrame(page)->visible(), page == 5) << page;
     }
   }
 }

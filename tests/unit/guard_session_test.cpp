@@ -43,24 +43,22 @@ TEST_F(GuardSessionTest, StartChecksTheGameAndSaysWhatIsWrong) {
   };
   for (const CheckCase& c : cases) {
     SCOPED_TRACE(c.game);
-    platform::FakeSystem fresh;
-    tk::HeadlessBackend freshToolkit{fresh};
-    Program other{freshToolkit, fresh};
-    other.form1.show();
-    other.form1.Check1.userClick();  // idle: a passing start writes
+    Sandbox box;
+    box.program.form1.show();
+    box.program.form1.Check1.userClick();  // idle: a passing start writes
     if (c.game != -1) {
-      fresh.startGame();
-      fresh.poke32(gamelink::kVersion123.gameMode, c.game == 100 ? 1 : c.game);
-      fresh.poke8(gamelink::kVersion123.serverRunning, c.game == 100 ? 0 : 1);
+      box.system.startGame();
+      box.system.poke32(gamelink::kVersion123.gameMode, c.game == 100 ? 1 : c.game);
+      box.system.poke8(gamelink::kVersion123.serverRunning, c.game == 100 ? 0 : 1);
     }
-    fresh.takeWrites();
-    other.form1.Command2.click();
-    EXPECT_EQ(freshToolkit.messageBoxes(), c.told);
-    EXPECT_EQ(other.form3.loaded(), c.told.empty());
+    box.system.takeWrites();
+    box.program.form1.Command2.click();
+    EXPECT_EQ(box.toolkit.messageBoxes(), c.told);
+    EXPECT_EQ(box.program.form3.loaded(), c.told.empty());
     if (!c.told.empty()) {
-      EXPECT_TRUE(fresh.takeWrites().empty());
+      EXPECT_TRUE(box.system.takeWrites().empty());
     }
-    EXPECT_EQ(fresh.openHandleCount(), 0);
+    EXPECT_EQ(box.system.openHandleCount(), 0);
   }
 }
 
@@ -213,24 +211,22 @@ TEST_F(GuardSessionTest, TheSessionEndsSilentlyWhenTheGameStopsServing) {
   };
   for (const EndCase& c : cases) {
     SCOPED_TRACE(c.what);
-    platform::FakeSystem fresh;
-    tk::HeadlessBackend freshToolkit{fresh};
-    Program other{freshToolkit, fresh};
-    other.form1.show();
-    other.form1.Combo2.userSelect(0);
-    fresh.startGame();
-    fresh.poke32(gamelink::kVersion123.gameMode, 1);
-    fresh.poke8(gamelink::kVersion123.serverRunning, 1);
-    other.form1.Command2.click();
-    freshToolkit.advance(300);
-    ASSERT_TRUE(other.form3.visible());
-    c.happen(fresh);
-    freshToolkit.advance(100);
-    EXPECT_FALSE(other.form3.loaded());
-    EXPECT_TRUE(other.form1.visible());
-    EXPECT_TRUE(freshToolkit.messageBoxes().empty());
-    EXPECT_EQ(fresh.openHandleCount(), 0);
-    for (tk::Timer* timer : {&other.form3.Timer1, &other.form3.Timer4, &other.form3.Timer5}) {
+    Sandbox box;
+    box.program.form1.show();
+    box.program.form1.Combo2.userSelect(0);
+    box.system.startGame();
+    box.system.poke32(gamelink::kVersion123.gameMode, 1);
+    box.system.poke8(gamelink::kVersion123.serverRunning, 1);
+    box.program.form1.Command2.click();
+    box.toolkit.advance(300);
+    ASSERT_TRUE(box.program.form3.visible());
+    c.happen(box.system);
+    box.toolkit.advance(100);
+    EXPECT_FALSE(box.program.form3.loaded());
+    EXPECT_TRUE(box.program.form1.visible());
+    EXPECT_TRUE(box.toolkit.messageBoxes().empty());
+    EXPECT_EQ(box.system.openHandleCount(), 0);
+    for (tk::Timer* timer : {&box.program.form3.Timer1, &box.program.form3.Timer4, &box.program.form3.Timer5}) {
       EXPECT_FALSE(timer->enabled());
     }
   }

@@ -10,6 +10,14 @@
 
 namespace quellmark::testing {
 
+// A program of its own on a system of its own, for cases that each need a
+// fresh start.
+struct Sandbox {
+  platform::FakeSystem system;
+  tk::HeadlessBackend toolkit{system};
+  Program program{toolkit, system};
+};
+
 class ProgramTest : public ::testing::Test {
  protected:
   // A game whose image carries the given signature byte.

@@ -104,17 +104,15 @@ struct LoadCase {
 TEST_F(SettingsWindowTest, DetectionAtLoadPicksTsfOnlyAndNeverSpeaks) {
   const LoadCase cases[] = {{-1, 0}, {0xC0, 0}, {0xE8, 1}, {0x42, 0}};
   for (const LoadCase& c : cases) {
-    platform::FakeSystem fresh;
-    tk::HeadlessBackend freshToolkit{fresh};
-    Program other{freshToolkit, fresh};
+    Sandbox box;
     if (c.signature >= 0) {
-      fresh.startGame();
-      fresh.poke8(gamelink::kVersionSignature, static_cast<std::uint8_t>(c.signature));
+      box.system.startGame();
+      box.system.poke8(gamelink::kVersionSignature, static_cast<std::uint8_t>(c.signature));
     }
-    other.form1.show();
-    EXPECT_EQ(other.form1.Combo1.listIndex(), c.expectedVersion) << c.signature;
-    EXPECT_TRUE(freshToolkit.messageBoxes().empty());
-    EXPECT_EQ(fresh.openHandleCount(), 0);
+    box.program.form1.show();
+    EXPECT_EQ(box.program.form1.Combo1.listIndex(), c.expectedVersion) << c.signature;
+    EXPECT_TRUE(box.toolkit.messageBoxes().empty());
+    EXPECT_EQ(box.system.openHandleCount(), 0);
   }
 }
 
@@ -141,19 +139,17 @@ TEST_F(SettingsWindowTest, AutoDetectsOrSaysWhyNot) {
       {0x42, 1, 1, {{"Unknown version.", "Error"}}},
   };
   for (const AutoCase& c : cases) {
-    platform::FakeSystem fresh;
-    tk::HeadlessBackend freshToolkit{fresh};
-    Program other{freshToolkit, fresh};
-    other.form1.show();
-    other.form1.Combo1.userSelect(c.versionBefore);
+    Sandbox box;
+    box.program.form1.show();
+    box.program.form1.Combo1.userSelect(c.versionBefore);
     if (c.signature >= 0) {
-      fresh.startGame();
-      fresh.poke8(gamelink::kVersionSignature, static_cast<std::uint8_t>(c.signature));
+      box.system.startGame();
+      box.system.poke8(gamelink::kVersionSignature, static_cast<std::uint8_t>(c.signature));
     }
-    other.form1.Command5.click();
-    EXPECT_EQ(other.form1.Combo1.listIndex(), c.versionAfter) << c.signature;
-    EXPECT_EQ(freshToolkit.messageBoxes(), c.told) << c.signature;
-    EXPECT_EQ(fresh.openHandleCount(), 0);
+    box.program.form1.Command5.click();
+    EXPECT_EQ(box.program.form1.Combo1.listIndex(), c.versionAfter) << c.signature;
+    EXPECT_EQ(box.toolkit.messageBoxes(), c.told) << c.signature;
+    EXPECT_EQ(box.system.openHandleCount(), 0);
   }
 }
 
@@ -181,23 +177,19 @@ TEST_F(SettingsWindowTest, OwnWindowLookUpPrefersTheOldClassThenFallsBackToTheFo
   toolkit.advance(50);
   EXPECT_EQ(form1.Shwnd.number(), old);
 
-  platform::FakeSystem bare;
-  tk::HeadlessBackend bareToolkit{bare};
-  Program other{bareToolkit, bare};
-  other.form1.show();
-  other.form1.setCaption("Renamed");  // neither look-up finds it now
-  const platform::Handle front = bare.addWindow("Notepad", "x", 555);
-  bare.setForeground(front);
-  bareToolkit.advance(50);
-  EXPECT_EQ(other.form1.Shwnd.number(), front);
+  Sandbox box;
+  box.program.form1.show();
+  box.program.form1.setCaption("Renamed");  // neither look-up finds it now
+  const platform::Handle front = box.system.addWindow("Notepad", "x", 555);
+  box.system.setForeground(front);
+  box.toolkit.advance(50);
+  EXPECT_EQ(box.program.form1.Shwnd.number(), front);
 
-  platform::FakeSystem empty;
-  tk::HeadlessBackend emptyToolkit{empty};
-  Program none{emptyToolkit, empty};
-  none.form1.show();
-  none.form1.setCaption("Renamed");
-  emptyToolkit.advance(50);
-  EXPECT_EQ(none.form1.Shwnd.text(), "0");
+  Sandbox emptyBox;
+  emptyBox.program.form1.show();
+  emptyBox.program.form1.setCaption("Renamed");
+  emptyBox.toolkit.advance(50);
+  EXPECT_EQ(emptyBox.program.form1.Shwnd.text(), "0");
 }
 
 TEST_F(SettingsWindowTest, ExitAndTheCloseBoxEndTheProgram) {
@@ -205,12 +197,10 @@ TEST_F(SettingsWindowTest, ExitAndTheCloseBoxEndTheProgram) {
   EXPECT_THROW(form1.Command1.click(), tk::ProgramEnded);
   EXPECT_TRUE(toolkit.ended());
 
-  platform::FakeSystem other;
-  tk::HeadlessBackend otherToolkit{other};
-  Program second{otherToolkit, other};
-  second.form1.show();
-  EXPECT_THROW(second.form1.userClose(), tk::ProgramEnded);
-  EXPECT_THROW(second.form1.userPressedEscape(), tk::ProgramEnded);
+  Sandbox secondBox;
+  secondBox.program.form1.show();
+  EXPECT_THROW(secondBox.program.form1.userClose(), tk::ProgramEnded);
+  EXPECT_THROW(secondBox.program.form1.userPressedEscape(), tk::ProgramEnded);
 }
 
 TEST_F(SettingsWindowTest, AboutOpensModallyOverTheSettingsWindow) {

@@ -24,16 +24,14 @@ TEST_F(StartupTest, AnyOfTheFourWindowsOfARunningCopyRefusesTheStart) {
   };
   for (const Blocker& blocker : blockers) {
     SCOPED_TRACE(std::string(blocker.className) + " " + blocker.caption);
-    platform::FakeSystem otherSystem;
-    tk::HeadlessBackend otherToolkit{otherSystem};
-    Program other{otherToolkit, otherSystem};
-    otherSystem.addWindow(blocker.className, blocker.caption, 555, blocker.visible);
+    Sandbox box;
+    box.system.addWindow(blocker.className, blocker.caption, 555, blocker.visible);
 
-    EXPECT_FALSE(Main(other));
-    EXPECT_EQ(otherToolkit.messageBoxes(),
+    EXPECT_FALSE(Main(box.program));
+    EXPECT_EQ(box.toolkit.messageBoxes(),
               (std::vector<tk::MessageBoxCall>{
                   {"Only one window can be running at the same time.", "Error!"}}));
-    EXPECT_FALSE(other.form1.loaded());
+    EXPECT_FALSE(box.program.form1.loaded());
   }
 }
 
