@@ -29,14 +29,10 @@ void WriteGameMemory(platform::System& system, platform::Handle phandle, Address
   const std::uint8_t bytes[4] = {static_cast<std::uint8_t>(bits), static_cast<std::uint8_t>(bits >> 8),
                                  static_cast<std::uint8_t>(bits >> 16),
                                  static_cast<std::uint8_t>(bits >> 24)};
-  WriteGameBytes(system, phandle, address, bytes, size);
-}
-
-void WriteGameBytes(platform::System& system, platform::Handle phandle, Address address,
-                    const std::uint8_t* bytes, int size) {
   std::size_t count = 0;
   system.writeProcessMemory(phandle, address, bytes, static_cast<std::size_t>(size), &count);
 }
+
 
 void DetachGame(platform::System& system, platform::Handle phandle) { system.closeHandle(phandle); }
 

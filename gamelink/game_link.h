@@ -33,10 +33,6 @@ void ReadGameMemory(platform::System& system, platform::Handle phandle, Address 
 void WriteGameMemory(platform::System& system, platform::Handle phandle, Address address,
                      std::int32_t value, int size);
 
-// Writes bytes as they are (the chat line).
-void WriteGameBytes(platform::System& system, platform::Handle phandle, Address address,
-                    const std::uint8_t* bytes, int size);
-
 void DetachGame(platform::System& system, platform::Handle phandle);
 
 // Closes the handle when the routine leaves its scope by any path, unless the

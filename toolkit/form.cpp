@@ -136,11 +136,5 @@ void Form::userPressedEscape() {
   if (Button* button = buttonWithRole(false); button != nullptr && button->enabled()) button->click();
 }
 
-Control* Form::controlNamed(const std::string& name) const {
-  for (Control* control : controls_) {
-    if (control->name() == name) return control;
-  }
-  return nullptr;
-}
 
 }  // namespace tk

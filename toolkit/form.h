@@ -110,7 +110,6 @@ class Form {
   const std::vector<Control*>& controls() const { return controls_; }
   const std::vector<Timer*>& timers() const { return timers_; }
   const std::vector<Menu*>& menus() const { return menus_; }
-  Control* controlNamed(const std::string& name) const;
 
   std::intptr_t native = 0;
 

@@ -23,11 +23,5 @@ MenuItem* Menu::itemByCommand(int commandId) const {
   return nullptr;
 }
 
-MenuItem* Menu::itemByCaption(const std::string& caption) const {
-  for (MenuItem* item : items_) {
-    if (item->caption() == caption) return item;
-  }
-  return nullptr;
-}
 
 }  // namespace tk

@@ -37,7 +37,6 @@ class Menu {
   Form& form() const { return form_; }
   const std::vector<MenuItem*>& items() const { return items_; }
   MenuItem* itemByCommand(int commandId) const;
-  MenuItem* itemByCaption(const std::string& caption) const;
 
  private:
   friend class MenuItem;

@@ -9,7 +9,6 @@ namespace platform {
 FakeSystem::FakeSystem() { addProcess(kOwnProcessId); }
 
 void FakeSystem::countCall() {
-  ++calls_;
   if (faults.vanishAfterCalls > 0 && --faults.vanishAfterCalls == 0) {
     faults.vanishAfterCalls = -1;
     endGame();

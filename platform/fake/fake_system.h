@@ -90,7 +90,6 @@ class FakeSystem final : public System {
   // The random numbers nextRandom gives, in turn; then 0.5 for ever.
   void queueRandom(std::vector<double> values) { randoms_ = std::move(values); }
   int randomSeeds() const { return randomSeeds_; }
-  int calls() const { return calls_; }
 
   FakeFaults faults;
 
@@ -135,7 +134,6 @@ class FakeSystem final : public System {
   std::vector<double> randoms_;
   std::size_t nextRandom_ = 0;
   int randomSeeds_ = 0;
-  int calls_ = 0;
 };
 
 }  // namespace platform

@@ -36,7 +36,6 @@ class HeadlessBackend final : public Backend {
 
   // --- what the program showed
   const std::vector<MessageBoxCall>& messageBoxes() const { return messageBoxes_; }
-  void clearMessageBoxes() { messageBoxes_.clear(); }
   int beeps() const { return beeps_; }
   const std::vector<std::string>& popups() const { return popups_; }
   bool ended() const { return ended_; }
