@@ -33,7 +33,6 @@ void WriteGameMemory(platform::System& system, platform::Handle phandle, Address
   system.writeProcessMemory(phandle, address, bytes, static_cast<std::size_t>(size), &count);
 }
 
-
 void DetachGame(platform::System& system, platform::Handle phandle) { system.closeHandle(phandle); }
 
 }  // namespace gamelink

@@ -58,7 +58,7 @@ void StartGuarding(Program& program) {
     settings.hide();
     guard.show();
   } else {
-    if (program.form5.loaded()) program.form5.hide();
+    program.form5.hide();
     guard.Timer4.setInterval(300);
     guard.showModal(&settings);
   }

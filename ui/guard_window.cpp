@@ -72,7 +72,7 @@ void Form3::Form_Load() {
 
 void Form3::Form_Unload() {
   RemoveFromTray();
-  if (program_.form5.loaded()) program_.form5.hide();
+  program_.form5.hide();
   program_.form1.show();
 }
 
