@@ -115,7 +115,13 @@ std::int32_t FakeSystem::peek32(std::uint32_t address, std::uint32_t processId) 
 }
 
 std::vector<std::uint32_t> FakeSystem::takeWrites() {
-  std::vector<std::uint32_t> taken;
+  std::vector<std::uint32_t> addresses;
+  for (const FakeWrite& write : takeWriteRecords()) addresses.push_back(write.address);
+  return addresses;
+}
+
+std::vector<FakeWrite> FakeSystem::takeWriteRecords() {
+  std::vector<FakeWrite> taken;
   taken.swap(writes_);
   return taken;
 }
@@ -204,8 +210,9 @@ bool FakeSystem::writeProcessMemory(Handle process, std::uint32_t address, const
   auto it = handles_.find(process);
   if (faults.writeFails || it == handles_.end() || !processAlive(it->second)) return false;
   const auto* in = static_cast<const std::uint8_t*>(data);
-  poke(it->second, address, std::vector<std::uint8_t>(in, in + size));
-  writes_.push_back(address);
+  std::vector<std::uint8_t> bytes(in, in + size);
+  poke(it->second, address, bytes);
+  writes_.push_back({address, std::move(bytes)});
   if (count != nullptr) *count = size;
   return true;
 }

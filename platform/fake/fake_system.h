@@ -34,6 +34,13 @@ struct FakeFaults {
   int vanishAfterCalls = -1;
 };
 
+// One write into a process, as the program made it.
+struct FakeWrite {
+  std::uint32_t address = 0;
+  std::vector<std::uint8_t> bytes;  // as many as the call moved
+  friend bool operator==(const FakeWrite&, const FakeWrite&) = default;
+};
+
 struct TrayCall {
   std::uint32_t message = 0;
   TrayRecord record;
@@ -75,6 +82,8 @@ class FakeSystem final : public System {
   // Addresses written since the last call, in order (a write of n bytes adds
   // its first address once).
   std::vector<std::uint32_t> takeWrites();
+  // The same writes with their bytes, so that widths and values can be checked.
+  std::vector<FakeWrite> takeWriteRecords();
 
   // --- handles
   int openHandleCount() const { return static_cast<int>(handles_.size()); }
@@ -130,7 +139,7 @@ class FakeSystem final : public System {
   std::vector<TrayCall> trayCalls_;
   std::set<std::pair<Handle, std::uint32_t>> trayIcons_;
   std::vector<Handle> broughtToTop_;
-  std::vector<std::uint32_t> writes_;
+  std::vector<FakeWrite> writes_;
   std::vector<double> randoms_;
   std::size_t nextRandom_ = 0;
   int randomSeeds_ = 0;
