@@ -5,13 +5,13 @@
 
 namespace gamelink {
 
-namespace {
-
 std::uint8_t versionOfSignature(std::int32_t signature) {
   if (signature == kSignature123) return kDetected123;
   if (signature == kSignature124) return kDetected124;
   return kUnknownVersion;
 }
+
+namespace {
 
 std::uint8_t detect(platform::System& system, platform::Handle hwnd) {
   const std::uint32_t pid = system.windowProcessId(hwnd);

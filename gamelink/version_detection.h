@@ -16,6 +16,9 @@ enum DetectedVersion : std::uint8_t {
   kUnknownVersion = 3,
 };
 
+// The version a signature byte names; kUnknownVersion for any other byte.
+std::uint8_t versionOfSignature(std::int32_t signature);
+
 using MessageSink = std::function<void(const std::string& text, const std::string& title)>;
 
 // Opens the window's process, reads the signature byte and closes the handle.

@@ -2,12 +2,16 @@
 
 #include "app/program.h"
 #include "gamelink/address_set.h"
+#include "gamelink/conversions.h"
 #include "gamelink/game_link.h"
+#include "guard/cheat_rules.h"
 #include "guard/failure_frame.h"
 
 namespace quellmark {
 
 namespace {
+
+namespace player = gamelink::player;
 
 // The values of one run, as the error report names them.
 struct ScanState {
@@ -20,60 +24,270 @@ struct ScanState {
   std::uint8_t chtype = 0;
 };
 
-void endSession(Form3& guard) {
-  guard.HaltGuard();
-  guard.unload();
-}
+// The name the rules look at ends at the first zero byte, after 20 at most.
+constexpr int kNameBytesForRules = 20;
+constexpr int kResetAmmoEntries = 8;
 
-void scanBody(Program& program, RoutineRun& run, ScanState& state) {
-  Form3& guard = program.form3;
-  platform::System& system = program.system;
-  guard.Timer1.setEnabled(true);
-  run.setStep("Upper part");
-  guard.Label2.setCaption(kOnGuard);
+class ScanRun {
+ public:
+  ScanRun(Program& program, RoutineRun& run, ScanState& state)
+      : program_(program), guard_(program.form3), settings_(program.form1),
+        system_(program.system), run_(run), s_(state) {}
 
-  state.link = gamelink::AttachGame(system);
-  if (state.link.hwnd == 0 || state.link.phandle == 0) {
-    endSession(guard);
+  void go();
+
+ private:
+  void walk();
+  bool breaksARule(int slot);
+  void read(Reading reading, SlotValues& values);
+  void readSlotField(const gamelink::Field& field, int width);
+  void readAt(gamelink::Address address, int width);
+  std::string readNameForRules();
+  std::string readNameForList();
+  void listCheater();
+  void clearThings();
+  void writeSlotField(const gamelink::Field& field, std::int32_t value);
+  void writeAt(gamelink::Address address, std::int32_t value);
+  void detach();
+  void endSession();
+
+  Program& program_;
+  Form3& guard_;
+  Form1& settings_;
+  platform::System& system_;
+  RoutineRun& run_;
+  ScanState& s_;
+  const gamelink::AddressSet* set_ = nullptr;
+};
+
+void ScanRun::go() {
+  guard_.Timer1.setEnabled(true);
+  run_.setStep("Upper part");
+  guard_.Label2.setCaption(kOnGuard);
+
+  s_.link = gamelink::AttachGame(system_);
+  if (s_.link.hwnd == 0 || s_.link.phandle == 0) return endSession();
+  run_.openHandle = s_.link.phandle;
+  guard_.PHandTXT.setNumber(s_.link.phandle);
+
+  run_.setStep("dims");
+  s_.cheat = false;
+  s_.i = 1;
+  s_.final = 0;
+  s_.chtype = 0;
+
+  run_.setStep("address set");
+  set_ = &gamelink::addressSet(settings_.gameVersion());
+
+  run_.setStep("is game multiplayer");
+  readAt(set_->gameMode, 4);
+  if (!gamelink::isMultiplayerMode(s_.final)) {
+    detach();
+    return endSession();
+  }
+  run_.setStep("if game running");
+  readAt(set_->serverRunning, 1);
+  if (s_.final == 0) {
+    detach();
+    return endSession();
+  }
+
+  run_.setStep("important code");
+  walk();
+
+  run_.setStep("If cheater detected");
+  if (!s_.cheat) return detach();
+  guard_.Label2.setCaption(kSecuring);
+  listCheater();
+  if (s_.i == 1) {
+    // The host's own player: nobody to kick, the host has to see to it.
+    detach();
+    endSession();
+    settings_.ServerCheat();
     return;
   }
-  run.openHandle = state.link.phandle;
-  guard.PHandTXT.setNumber(state.link.phandle);
 
-  run.setStep("dims");
-  state.cheat = false;
-  state.i = 1;
-  state.final = 0;
-  state.chtype = 0;
+  run_.setStep("Clear things");
+  clearThings();
+  guard_.Itxt.setNumber(s_.i);
+  // The punishment presses Enter in whatever window is in front.
+  system_.bringWindowToTop(s_.link.hwnd);
+  guard_.Timer2.setEnabled(true);
+  guard_.Timer1.setEnabled(false);
+  // The punishment closes the handle; its value waits in PHandTXT.
+  run_.openHandle = 0;
+}
 
-  run.setStep("address set");
-  const gamelink::AddressSet& set = gamelink::addressSet(program.form1.gameVersion());
-
-  const auto detachAndEnd = [&] {
-    gamelink::DetachGame(system, state.link.phandle);
-    run.openHandle = 0;
-    endSession(guard);
-  };
-  run.setStep("is game multiplayer");
-  gamelink::ReadGameMemory(system, state.link.phandle, set.gameMode, 4, state.final);
-  if (!gamelink::isMultiplayerMode(state.final)) return detachAndEnd();
-  run.setStep("if game running");
-  gamelink::ReadGameMemory(system, state.link.phandle, set.serverRunning, 1, state.final);
-  if (state.final == 0) return detachAndEnd();
-
-  run.setStep("important code");
-  // The walk over the player slots joins here.
-
-  run.setStep("If cheater detected");
-  if (!state.cheat) {
-    gamelink::DetachGame(system, state.link.phandle);
-    run.openHandle = 0;
+void ScanRun::walk() {
+  for (s_.i = 1; s_.i <= gamelink::kSlotCount; ++s_.i) {
+    readSlotField(player::inUse, 4);
+    if (s_.final == 0) continue;
+    if (breaksARule(s_.i)) return;
   }
+}
+
+bool ScanRun::breaksARule(int slot) {
+  SlotValues values;
+  values.host = slot == 1;
+  values.spectatorIdle = settings_.Check1.ticked() && settings_.Option2(1).selected();
+  bool done[kReadingCount] = {};
+  for (const CheatRule& rule : cheatRules()) {
+    const bool on = switchedOn(rule, settings_);
+    bool& read = done[static_cast<int>(rule.reads)];
+    if (!read && (on || readEvenWhenOff(rule.reads))) {
+      this->read(rule.reads, values);
+      read = true;
+    }
+    if (on && rule.broken(values)) {
+      s_.chtype = rule.code;
+      s_.cheat = true;
+      return true;
+    }
+  }
+  return false;
+}
+
+void ScanRun::read(Reading reading, SlotValues& v) {
+  switch (reading) {
+    case Reading::Hearts:
+      readSlotField(player::hearts, 3);
+      v.hearts = s_.final;
+      break;
+    case Reading::Coins:
+      readSlotField(player::coins, 4);
+      v.coins = s_.final;
+      break;
+    case Reading::Food:
+      readSlotField(player::food, 4);
+      v.food = s_.final;
+      break;
+    case Reading::Shield:
+      readSlotField(player::shield, 4);
+      v.shield = s_.final;
+      break;
+    case Reading::Weapon:
+      readSlotField(player::weapon, 4);
+      v.weapon = s_.final;
+      break;
+    case Reading::Ammo:
+      // Weapon 0 has no ammunition to count; other weapons are unknown guns.
+      if (!isNumberedWeapon(v.weapon)) break;
+      s_.adres = static_cast<std::int32_t>(gamelink::ammoAddress(*set_, s_.i, v.weapon - 1));
+      readAt(static_cast<gamelink::Address>(s_.adres), 4);
+      v.rounds = v.weapon == 5 ? gamelink::toasterRounds(s_.final) : s_.final;
+      break;
+    case Reading::Character:
+      readSlotField(player::character, 4);
+      v.character = s_.final;
+      break;
+    case Reading::FlyMode:
+      readSlotField(player::flyMode, 4);
+      v.flyMode = s_.final;
+      break;
+    case Reading::Column:
+      readSlotField(player::posX, 4);
+      v.column = gamelink::tileIndex(s_.final);
+      readAt(set_->levelWidth, 4);
+      v.levelWidth = s_.final;
+      break;
+    case Reading::Row:
+      readSlotField(player::posY, 4);
+      v.row = gamelink::tileIndex(s_.final);
+      readAt(set_->levelHeight, 4);
+      v.levelHeight = s_.final;
+      break;
+    case Reading::Name:
+      v.name = readNameForRules();
+      break;
+  }
+}
+
+void ScanRun::readSlotField(const gamelink::Field& field, int width) {
+  s_.adres = static_cast<std::int32_t>(gamelink::slotAddress(*set_, s_.i, field));
+  readAt(static_cast<gamelink::Address>(s_.adres), width);
+}
+
+void ScanRun::readAt(gamelink::Address address, int width) {
+  gamelink::ReadGameMemory(system_, s_.link.phandle, address, width, s_.final);
+}
+
+std::string ScanRun::readNameForRules() {
+  // From 0, as the listed name is read: a first read that fails reads no name.
+  s_.final = 0;
+  std::string name;
+  const gamelink::Address first = gamelink::slotAddress(*set_, s_.i, player::name);
+  for (int k = 0; k < kNameBytesForRules; ++k) {
+    s_.adres = static_cast<std::int32_t>(first + static_cast<gamelink::Address>(k));
+    readAt(first + static_cast<gamelink::Address>(k), 1);
+    if (s_.final == 0) break;
+    name += static_cast<char>(s_.final);
+  }
+  return name;
+}
+
+std::string ScanRun::readNameForList() {
+  // Every byte of the field counts; zero bytes inside the name are passed over.
+  s_.final = 0;
+  std::string name;
+  const gamelink::Address first = gamelink::slotAddress(*set_, s_.i, player::name);
+  for (int k = 0; k < gamelink::kNameBytes; ++k) {
+    s_.adres = static_cast<std::int32_t>(first + static_cast<gamelink::Address>(k));
+    readAt(first + static_cast<gamelink::Address>(k), 1);
+    if (s_.final != 0) name += static_cast<char>(s_.final);
+  }
+  return name;
+}
+
+void ScanRun::listCheater() {
+  s_.chnamer = readNameForList();
+  if (s_.chnamer.empty()) s_.chnamer = "<failed to add>";
+  guard_.txtName.setText(s_.chnamer);
+  guard_.DonT.setNumber(s_.chtype);
+  settings_.AddCheater();
+}
+
+// Takes away what the player cheated with and puts him on tile 1, 1.
+void ScanRun::clearThings() {
+  writeSlotField(player::hearts, 3);
+  writeSlotField(player::coins, 0);
+  writeSlotField(player::food, 0);
+  writeSlotField(player::shield, 0);
+  for (int entry = 0; entry < kResetAmmoEntries; ++entry) {
+    s_.adres = static_cast<std::int32_t>(gamelink::ammoAddress(*set_, s_.i, entry));
+    writeAt(static_cast<gamelink::Address>(s_.adres), 0);
+  }
+  writeSlotField(player::weapon, 0);
+  writeSlotField(player::flyMode, 0);
+  writeSlotField(player::character, set_->resetCharacter);
+  writeSlotField(player::posX, gamelink::kUnitsPerTile);
+  writeSlotField(player::posY, gamelink::kUnitsPerTile);
+}
+
+void ScanRun::writeSlotField(const gamelink::Field& field, std::int32_t value) {
+  s_.adres = static_cast<std::int32_t>(gamelink::slotAddress(*set_, s_.i, field));
+  writeAt(static_cast<gamelink::Address>(s_.adres), value);
+}
+
+void ScanRun::writeAt(gamelink::Address address, std::int32_t value) {
+  gamelink::WriteGameMemory(system_, s_.link.phandle, address, value, 4);
+}
+
+void ScanRun::detach() {
+  gamelink::DetachGame(system_, s_.link.phandle);
+  run_.openHandle = 0;
+}
+
+void ScanRun::endSession() {
+  guard_.HaltGuard();
+  guard_.unload();
 }
 
 }  // namespace
 
 void CheatScan(Program& program) {
+  // A cheater handed over and not yet punished: the punishment works with
+  // this session's handle and chat line, so nothing may come between.
+  if (program.form3.handOffPending()) return;
   RoutineRun run("sub =Timer1_timer - ");
   ScanState state;
   run.values = [&] {
@@ -93,7 +307,7 @@ void CheatScan(Program& program) {
   run.beforeReport = [&] {
     if (state.chnamer.empty()) state.chnamer = "none";
   };
-  runInFailureFrame(program, run, [&] { scanBody(program, run, state); });
+  runInFailureFrame(program, run, [&] { ScanRun(program, run, state).go(); });
 }
 
 }  // namespace quellmark

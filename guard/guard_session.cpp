@@ -3,6 +3,7 @@
 #include "app/program.h"
 #include "gamelink/address_set.h"
 #include "gamelink/game_link.h"
+#include "gamelink/version_detection.h"
 
 namespace quellmark {
 
@@ -18,7 +19,24 @@ void prepareIdleServer(Program& program, const gamelink::GameLink& link,
                             gamelink::slotAddress(set, 1, player::flyMode), 0, 4);
 }
 
-// The three checks; false when one failed and has told the host.
+// Guarding a game of the other version would read and write unrelated memory
+// of it: random "cheaters", random kicks, a damaged server. A signature the
+// program does not know leaves the host's choice standing.
+bool versionMatches(Program& program, platform::Handle phandle) {
+  std::int32_t signature = 0;
+  gamelink::ReadGameMemory(program.system, phandle, gamelink::kVersionSignature, 1, signature);
+  const std::uint8_t game = gamelink::versionOfSignature(signature);
+  if (game == gamelink::kUnknownVersion) return true;
+  const int gameVersion = game == gamelink::kDetected123 ? 0 : 1;
+  if ((gameVersion == 0) == (program.form1.gameVersion() == 0)) return true;
+  program.tell(std::string("The game is version ") +
+                   gamelink::addressSet(gameVersion).versionName +
+                   ". Select it under JJ2 Version, or press Auto.",
+               "Error");
+  return false;
+}
+
+// The checks; false when one failed and has told the host.
 bool gamePassesChecks(Program& program) {
   Form1& settings = program.form1;
   const gamelink::GameLink link = gamelink::AttachGame(program.system);
@@ -28,6 +46,10 @@ bool gamePassesChecks(Program& program) {
   }
   // The open is not tested: a failed one reads 0, a server that is not running.
   gamelink::ProcessHandleGuard phandle(program.system, link.phandle);
+  if (!versionMatches(program, link.phandle)) {
+    phandle.close();
+    return false;
+  }
   const gamelink::AddressSet& set = gamelink::addressSet(settings.gameVersion());
   std::int32_t work = 0;
   gamelink::ReadGameMemory(program.system, link.phandle, set.serverRunning, 1, work);

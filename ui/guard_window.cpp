@@ -2,7 +2,9 @@
 
 #include "app/program.h"
 #include "app/window_titles.h"
+#include "gamelink/game_link.h"
 #include "guard/cheat_scan.h"
+#include "guard/punishment.h"
 #include "ui/tray_data.h"
 
 namespace quellmark {
@@ -29,6 +31,7 @@ Form3::Form3(Program& program) : tk::Form(program.toolkit, guardDesign()), progr
   Command1.onClick = [this] { Command1_Click(); };
   Command3.onClick = [this] { Command3_Click(); };
   Timer1.onTimer = [this] { CheatScan(program_); };
+  Timer2.onTimer = [this] { Punishment(program_); };
   Timer4.onTimer = [this] { Timer4_Timer(); };
   Timer5.onTimer = [this] { Timer5_Timer(); };
   mnuRestore.onClick = [this] { mnuRestore_Click(); };
@@ -48,12 +51,14 @@ Form3::Form3(Program& program) : tk::Form(program.toolkit, guardDesign()), progr
 }
 
 void Form3::HaltGuard() {
+  const bool letCheaterGo = handOffPending();
   Timer1.setEnabled(false);
   Timer2.setEnabled(false);
   Timer3.setEnabled(false);
   Timer4.setEnabled(false);
   Timer5.setEnabled(false);
   InstaGib.setEnabled(false);
+  if (letCheaterGo) gamelink::DetachGame(program_.system, PHandTXT.number());
 }
 
 void Form3::RemoveFromTray() { program_.system.notifyIcon(platform::kNimDelete, TrayData); }

@@ -32,8 +32,11 @@ class Form3 final : public tk::Form {
  public:
   explicit Form3(Program& program);
 
-  // Stops every guard timer; every end of a session begins here.
+  // Stops every guard timer; every end of a session begins here. A cheater
+  // handed over and not yet punished is let go, and his handle closed.
   void HaltGuard();
+  // The scan has handed a cheater over and the punishment has not yet run.
+  bool handOffPending() const { return Timer2.enabled(); }
   // Performs the "Stop" command, as the error window asks.
   void DieForm() { Command1.click(); }
   void RemoveFromTray();

@@ -1,0 +1,157 @@
+#include "guard/punishment.h"
+
+#include <array>
+#include <span>
+
+#include "app/program.h"
+#include "gamelink/address_set.h"
+#include "gamelink/game_link.h"
+#include "guard/failure_frame.h"
+#include "toolkit/runtime_error.h"
+
+namespace quellmark {
+
+namespace {
+
+// The values of one run, as the error report names them.
+struct PunishmentState {
+  platform::Handle phandle = 0;  // taken over from PHandTXT
+  std::int32_t adres = 0;        // the next command byte
+  std::int32_t adress = 0;       // the next byte to clear
+  std::uint8_t plnm = 0;         // the last slot digit written
+  std::uint8_t e = 0;            // bytes cleared
+  std::int32_t katdog = 0;       // the foreground window seen by the window check
+};
+
+// Bytes 1 to 58 of the chat line hold the command; byte 0 is written last,
+// when the whole command is in place. Nothing after byte 58 is touched.
+constexpr int kClearedBytes = gamelink::kChatLineBytes - 1;
+// What the game keeps in letcount before a command is typed in.
+constexpr std::int32_t kLetcount = 10;
+constexpr std::uint8_t kSpace = 0x20;
+constexpr std::array<std::uint8_t, 5> kKickWord = {'k', 'i', 'c', 'k', ' '};
+constexpr std::array<std::uint8_t, 4> kBanWord = {'b', 'a', 'n', ' '};
+
+class PunishmentRun {
+ public:
+  PunishmentRun(Program& program, RoutineRun& run, PunishmentState& state)
+      : guard_(program.form3), settings_(program.form1), system_(program.system), run_(run),
+        s_(state) {}
+
+  void go();
+
+ private:
+  bool gameWindowInFront();
+  void writeByte(std::int32_t address, std::uint8_t value);
+  void writeCommandWord(std::span<const std::uint8_t> word);
+  void writeSlotDigits(const std::string& slot);
+
+  Form3& guard_;
+  Form1& settings_;
+  platform::System& system_;
+  RoutineRun& run_;
+  PunishmentState& s_;
+};
+
+void PunishmentRun::go() {
+  run_.setStep("Upper part");
+  guard_.Timer2.setEnabled(false);
+  s_.phandle = guard_.PHandTXT.number();
+  run_.openHandle = s_.phandle;
+
+  if (!gameWindowInFront()) return;
+
+  const gamelink::AddressSet& set = gamelink::addressSet(settings_.gameVersion());
+  const auto chat = static_cast<std::int32_t>(set.chatBuffer);
+  s_.adres = chat + 1;
+  s_.adress = chat + 1;
+  gamelink::WriteGameMemory(system_, s_.phandle, set.letcount, kLetcount, 2);
+  for (s_.e = 0; s_.e < kClearedBytes; ++s_.e) {
+    writeByte(s_.adress, 0);
+    ++s_.adress;
+  }
+  if (settings_.Combo3.listIndex() == 0) {
+    run_.setStep("kick");
+    writeCommandWord(kKickWord);
+  } else {
+    run_.setStep("ban");
+    writeCommandWord(kBanWord);
+  }
+  writeSlotDigits(guard_.Itxt.text());
+  run_.setStep("Lower part");
+  writeByte(chat, kSpace);
+
+  system_.pressEnter();
+  gamelink::DetachGame(system_, s_.phandle);
+  run_.openHandle = 0;
+  guard_.Timer5.setEnabled(true);
+}
+
+// The command must reach the game's own chat line: Enter goes to whatever
+// window is in front, and pressed anywhere else it would confirm a dialog or
+// send a line in another program.
+bool PunishmentRun::gameWindowInFront() {
+  const platform::Handle game = system_.findWindow(gamelink::kGameWindowClass, nullptr);
+  if (game == 0) {
+    gamelink::DetachGame(system_, s_.phandle);
+    run_.openHandle = 0;
+    guard_.HaltGuard();
+    guard_.unload();
+    return false;
+  }
+  s_.katdog = system_.foregroundWindow();
+  if (s_.katdog != game) {
+    gamelink::DetachGame(system_, s_.phandle);
+    run_.openHandle = 0;
+    guard_.Label2.setCaption(kError);
+    guard_.Timer5.setEnabled(true);
+    return false;
+  }
+  return true;
+}
+
+void PunishmentRun::writeByte(std::int32_t address, std::uint8_t value) {
+  gamelink::WriteGameMemory(system_, s_.phandle, static_cast<gamelink::Address>(address), value,
+                            1);
+}
+
+void PunishmentRun::writeCommandWord(std::span<const std::uint8_t> word) {
+  for (std::uint8_t letter : word) {
+    writeByte(s_.adres, letter);
+    ++s_.adres;
+  }
+}
+
+// One or two digits; a slot number has no more.
+void PunishmentRun::writeSlotDigits(const std::string& slot) {
+  if (slot.empty()) throw tk::invalidProcedureCall();
+  s_.plnm = static_cast<std::uint8_t>(slot[0]);
+  writeByte(s_.adres, s_.plnm);
+  if (slot.size() == 1) return;
+  ++s_.adres;
+  s_.plnm = static_cast<std::uint8_t>(slot[1]);
+  writeByte(s_.adres, s_.plnm);
+}
+
+}  // namespace
+
+void Punishment(Program& program) {
+  RoutineRun run("sub =Timer2_timer - ");
+  PunishmentState state;
+  run.values = [&] {
+    const gamelink::AddressSet& set = gamelink::addressSet(program.form1.gameVersion());
+    return std::vector<ReportValue>{
+        {", action =", reportNumber(program.form1.Combo3.listIndex())},
+        {", phandle =", program.form3.PHandTXT.text()},
+        {", adres =", reportNumber(state.adres)},
+        {", adress =", reportNumber(state.adress)},
+        {", letcount =", reportNumber(set.letcount)},
+        {", plnm =", reportNumber(state.plnm)},
+        {", e =", reportNumber(state.e)},
+        {", katdog =", reportNumber(state.katdog)},
+    };
+  };
+  runInFailureFrame(program, run, [&] { PunishmentRun(program, run, state).go(); });
+}
+
+}  // namespace quellmark
