@@ -120,6 +120,12 @@ std::vector<std::uint32_t> FakeSystem::takeWrites() {
   return addresses;
 }
 
+std::vector<FakeRead> FakeSystem::takeReads() {
+  std::vector<FakeRead> taken;
+  taken.swap(reads_);
+  return taken;
+}
+
 std::vector<FakeWrite> FakeSystem::takeWriteRecords() {
   std::vector<FakeWrite> taken;
   taken.swap(writes_);
@@ -191,6 +197,7 @@ bool FakeSystem::readProcessMemory(Handle process, std::uint32_t address, void* 
                                    std::size_t size, std::size_t* count) {
   countCall();
   if (faults.readThrows) throw std::runtime_error("Simulated failure inside a read");
+  reads_.push_back({address, size});
   if (count != nullptr) *count = 0;
   const Process* target = liveProcessOfHandle(process);
   if (faults.readFails || target == nullptr) return false;
@@ -225,6 +232,7 @@ bool FakeSystem::closeHandle(Handle handle) {
 void FakeSystem::pressEnter() {
   countCall();
   enterPresses_.push_back(foreground_);
+  if (onEnter) onEnter(foreground_);
 }
 
 bool FakeSystem::notifyIcon(std::uint32_t message, const TrayRecord& record) {

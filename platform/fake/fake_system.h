@@ -41,6 +41,13 @@ struct FakeWrite {
   friend bool operator==(const FakeWrite&, const FakeWrite&) = default;
 };
 
+// One read of a process's memory: where and how many bytes.
+struct FakeRead {
+  std::uint32_t address = 0;
+  std::size_t size = 0;
+  friend bool operator==(const FakeRead&, const FakeRead&) = default;
+};
+
 struct TrayCall {
   std::uint32_t message = 0;
   TrayRecord record;
@@ -84,6 +91,8 @@ class FakeSystem final : public System {
   std::vector<std::uint32_t> takeWrites();
   // The same writes with their bytes, so that widths and values can be checked.
   std::vector<FakeWrite> takeWriteRecords();
+  // The reads made since the last call, in order, whether they succeeded or not.
+  std::vector<FakeRead> takeReads();
 
   // --- handles
   int openHandleCount() const { return static_cast<int>(handles_.size()); }
@@ -92,6 +101,9 @@ class FakeSystem final : public System {
 
   // --- what the program did
   const std::vector<Handle>& enterPresses() const { return enterPresses_; }
+  // Called for every Enter pressed, after it is recorded: a test's stand-in
+  // for the game that reads its chat line.
+  std::function<void(Handle foreground)> onEnter;
   const std::vector<TrayCall>& trayCalls() const { return trayCalls_; }
   const std::set<std::pair<Handle, std::uint32_t>>& trayIcons() const { return trayIcons_; }
   const std::vector<Handle>& broughtToTop() const { return broughtToTop_; }
@@ -140,6 +152,7 @@ class FakeSystem final : public System {
   std::set<std::pair<Handle, std::uint32_t>> trayIcons_;
   std::vector<Handle> broughtToTop_;
   std::vector<FakeWrite> writes_;
+  std::vector<FakeRead> reads_;
   std::vector<double> randoms_;
   std::size_t nextRandom_ = 0;
   int randomSeeds_ = 0;

@@ -56,3 +56,14 @@ inline std::ostream& operator<<(std::ostream& out, const MessageBoxCall& call) {
   return out << '"' << call.text << "\" / \"" << call.title << '"';
 }
 }  // namespace tk
+
+namespace platform {
+inline std::ostream& operator<<(std::ostream& out, const FakeRead& read) {
+  return out << std::hex << "0x" << read.address << std::dec << "/" << read.size;
+}
+inline std::ostream& operator<<(std::ostream& out, const FakeWrite& write) {
+  out << std::hex << "0x" << write.address << ":";
+  for (std::uint8_t byte : write.bytes) out << " " << int{byte};
+  return out << std::dec;
+}
+}  // namespace platform
