@@ -1,0 +1,185 @@
+// The punishment of a cheater the scan handed over: the chat command written
+// byte for byte, Enter, and every way out of a run.
+
+#include <gtest/gtest.h>
+
+#include "guard/cheat_scan.h"
+#include "tests/unit/server_fixture.h"
+
+namespace quellmark::testing {
+namespace {
+
+constexpr std::uint8_t kUntouched = 0xEE;
+
+class PunishmentTest : public ServerTest {
+ protected:
+  void SetUp() override {
+    form1.show();
+    server.run();
+    loadGuardWindowQuietly(program);
+    // What the chat line and letcount held before: none of it may survive
+    // where the command goes, all of it where it does not.
+    system.poke(platform::FakeSystem::kGameProcessId, server.set().chatBuffer,
+                std::vector<std::uint8_t>(80, kUntouched));
+    system.poke(platform::FakeSystem::kGameProcessId, server.set().letcount,
+                std::vector<std::uint8_t>(4, kUntouched));
+  }
+  // The scan catches the player in the slot and hands him over.
+  void catchCheater(int slot) {
+    server.seat(slot, "Cheater");
+    server.set32(slot, player::hearts, 7);
+    CheatScan(program);
+    ASSERT_TRUE(guard().handOffPending());
+    system.takeWriteRecords();
+  }
+  void punish() { toolkit.advance(53); }
+};
+
+struct ChatCase {
+  const char* what;
+  int slot;
+  int action;  // 0 Kick, 1 Ban
+  std::vector<std::uint8_t> bytes0to8;
+};
+
+TEST_F(PunishmentTest, TheChatLineHoldsTheCommandByteForByte) {
+  const ChatCase cases[] = {
+      {"kick slot 7", 7, 0, {0x20, 'k', 'i', 'c', 'k', 0x20, '7', 0, 0}},
+      {"kick slot 12", 12, 0, {0x20, 'k', 'i', 'c', 'k', 0x20, '1', '2', 0}},
+      {"ban slot 7", 7, 1, {0x20, 'b', 'a', 'n', 0x20, '7', 0, 0, 0}},
+  };
+  for (const ChatCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    form1.Combo3.setListIndex(c.action);
+    catchCheater(c.slot);
+    punish();
+    std::vector<std::uint8_t> expected = c.bytes0to8;
+    expected.resize(gamelink::kChatLineBytes, 0);
+    expected.resize(80, kUntouched);  // nothing after byte 58 is touched
+    EXPECT_EQ(server.chatLine(80), expected);
+    EXPECT_EQ(system.peek(server.set().letcount, 4),
+              (std::vector<std::uint8_t>{10, 0, kUntouched, kUntouched}));
+    EXPECT_EQ(server.carriedOut.back(), (c.action == 0 ? "kick " : "ban ") + std::to_string(c.slot));
+    EXPECT_FALSE(server.seated(c.slot));
+  }
+}
+
+TEST_F(PunishmentTest, WritesLetcountTheClearingTheCommandAndByteZeroThenPressesEnter) {
+  catchCheater(7);
+  std::size_t writesBeforeEnter = 0;
+  std::vector<platform::FakeWrite> written;
+  system.onEnter = [&](platform::Handle) {
+    written = system.takeWriteRecords();
+    writesBeforeEnter = written.size();
+  };
+  punish();
+  const gamelink::Address chat = server.set().chatBuffer;
+  std::vector<platform::FakeWrite> expected = {{server.set().letcount, {10, 0}}};
+  for (gamelink::Address byte = 1; byte <= 58; ++byte) expected.push_back({chat + byte, {0}});
+  const std::uint8_t command[] = {'k', 'i', 'c', 'k', ' ', '7'};
+  for (gamelink::Address k = 0; k < 6; ++k) expected.push_back({chat + 1 + k, {command[k]}});
+  expected.push_back({chat, {0x20}});
+  EXPECT_EQ(written, expected);
+  EXPECT_EQ(writesBeforeEnter, expected.size());
+  EXPECT_TRUE(system.takeWriteRecords().empty());  // nothing after Enter
+  EXPECT_EQ(system.enterPresses().size(), 1u);
+}
+
+TEST_F(PunishmentTest, ANormalRunClosesTheHandleAndScansAgain151MsLater) {
+  catchCheater(7);
+  const platform::Handle handle = guard().PHandTXT.number();
+  punish();
+  EXPECT_FALSE(system.handleOpen(handle));
+  EXPECT_FALSE(guard().Timer2.enabled());
+  EXPECT_TRUE(guard().Timer5.enabled());
+  EXPECT_EQ(toolkit.dueTime(guard().Timer5), toolkit.now() + 151);
+  EXPECT_EQ(guard().Label2.caption(), "SECURING");
+  toolkit.advance(151);
+  EXPECT_EQ(guard().Label2.caption(), "ON GUARD");
+  EXPECT_TRUE(guard().Timer1.enabled());  // the scan guards on
+}
+
+TEST_F(PunishmentTest, OnlyTheFirstTwoCharactersOfTheSlotAreWritten) {
+  catchCheater(7);
+  guard().Itxt.setText("123");
+  punish();
+  EXPECT_EQ(server.chatLine(9),
+            (std::vector<std::uint8_t>{0x20, 'k', 'i', 'c', 'k', 0x20, '1', '2', 0}));
+}
+
+TEST_F(PunishmentTest, AnEmptySlotTextIsARunTimeErrorWithItsLine) {
+  for (int action : {0, 1}) {
+    SCOPED_TRACE(action);
+    form1.Combo3.setListIndex(action);
+    catchCheater(7);
+    guard().Itxt.setText("");
+    const std::string phandle = guard().PHandTXT.text();
+    std::string line;
+    toolkit.onModal = [&](tk::Form&) {
+      line = program.form4.Text1.text();
+      EXPECT_EQ(system.openHandleCount(), 0);
+      program.form4.userClose();
+    };
+    punish();
+    const std::int32_t chat = static_cast<std::int32_t>(server.set().chatBuffer);
+    EXPECT_EQ(line, std::string("sub =Timer2_timer - ") + (action == 0 ? "kick" : "ban") +
+                        ", error number =5, error type =Invalid procedure call or argument"
+                        ", action =" + std::to_string(action) + ", phandle =" + phandle +
+                        ", adres =" + std::to_string(chat + (action == 0 ? 6 : 5)) +
+                        ", adress =" + std::to_string(chat + 59) +
+                        ", letcount =6095148, plnm =0, e =58, katdog =" +
+                        std::to_string(server.window));
+    EXPECT_EQ(guard().Label2.caption(), "ERROR");
+    EXPECT_TRUE(system.enterPresses().empty());
+    guard().load();
+    guard().HaltGuard();
+  }
+}
+
+TEST_F(PunishmentTest, WithAnotherWindowInFrontNothingIsWrittenAndTheScanTriesAgain) {
+  const platform::Handle other = system.addWindow("Notepad", "Untitled", 300);
+  for (int idle : {0, 1}) {
+    SCOPED_TRACE(idle == 1 ? "idle server" : "no idle server");
+    form1.Check1.setValue(idle);
+    catchCheater(7);
+    const platform::Handle handle = guard().PHandTXT.number();
+    const std::size_t presses = system.enterPresses().size();
+    system.setForeground(other);
+    punish();
+    EXPECT_EQ(guard().Label2.caption(), "ERROR");
+    EXPECT_TRUE(system.takeWriteRecords().empty());
+    EXPECT_EQ(system.enterPresses().size(), presses);
+    EXPECT_FALSE(system.handleOpen(handle));
+    EXPECT_EQ(toolkit.dueTime(guard().Timer5), toolkit.now() + 151);
+    // The player was reset, not kicked; once the game is in front again,
+    // the next cheat of his is caught and punished.
+    system.setForeground(server.window);
+    server.set32(7, player::hearts, 7);
+    toolkit.advance(151 + 53);
+    EXPECT_EQ(server.carriedOut, std::vector<std::string>{"kick 7"});
+    server.carriedOut.clear();
+    guard().HaltGuard();
+    system.takeWriteRecords();
+  }
+}
+
+TEST_F(PunishmentTest, WithTheGameGoneTheSessionEndsSilently) {
+  for (int idle : {0, 1}) {
+    SCOPED_TRACE(idle == 1 ? "idle server" : "no idle server");
+    form1.Check1.setValue(idle);
+    catchCheater(7);
+    system.faults.noWindow = true;
+    punish();
+    EXPECT_FALSE(guard().loaded());
+    EXPECT_TRUE(form1.visible());
+    EXPECT_TRUE(boxes().empty());
+    EXPECT_EQ(system.openHandleCount(), 0);
+    EXPECT_TRUE(system.takeWriteRecords().empty());
+    EXPECT_TRUE(system.enterPresses().empty());
+    system.faults.noWindow = false;
+    loadGuardWindowQuietly(program);
+  }
+}
+
+}  // namespace
+}  // namespace quellmark::testing
