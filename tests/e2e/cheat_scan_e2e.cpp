@@ -1,0 +1,224 @@
+// The cheat scan and the punishment in the real program, beside the stand-in
+// game that carries out the chat command.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "gamelink/address_set.h"
+#include "tests/e2e/quellmark_session.h"
+
+namespace e2e {
+namespace {
+
+using std::chrono::milliseconds;
+namespace player = gamelink::player;
+
+// A window of the test's own that keeps taking the foreground back while it
+// lives, as another program the host works in would hold it.
+class ForegroundThief {
+ public:
+  ForegroundThief() : thread_([this] { run(); }) {
+    waitUntil([this] { return window_.load() != nullptr; });
+  }
+  ~ForegroundThief() {
+    PostThreadMessageA(threadId_.load(), WM_QUIT, 0, 0);
+    thread_.join();
+  }
+  HWND window() const { return window_.load(); }
+
+ private:
+  void run() {
+    threadId_ = GetCurrentThreadId();
+    HWND window = CreateWindowExA(0, "STATIC", "Another program", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                  40, 40, 300, 120, nullptr, nullptr, nullptr, nullptr);
+    SetTimer(window, 1, 10, nullptr);
+    window_ = window;
+    MSG message;
+    while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+      if (message.message == WM_TIMER) SetForegroundWindow(window);
+      DispatchMessageA(&message);
+    }
+    DestroyWindow(window);
+  }
+  std::atomic<DWORD> threadId_{0};
+  std::atomic<HWND> window_{nullptr};
+  std::thread thread_;
+};
+
+class CheatScanE2E : public QuellmarkSession {
+ protected:
+  // The settings for a quick session: a scan every 0.1 s and the action.
+  void chooseFastScan(HWND settings, int action = 0) {
+    selectCombo(nthChild(settings, "ComboBox", 1), 0);
+    selectCombo(nthChild(settings, "ComboBox", 2), action);
+    settle(milliseconds(100));
+  }
+  void tick(HWND settings, const char* page, const char* box) {
+    click(child(settings, "Button", page));
+    settle(milliseconds(100));
+    click(checkBox(settings, box));
+    settle(milliseconds(100));
+  }
+  HWND pressStart(HWND settings) {
+    click(child(settings, "Button", "Start"));
+    return waitForWindow("ThunderRT5Form", "Quellmark server", milliseconds(5000));
+  }
+  std::string status(HWND guard) {
+    HWND label = nthChild(guard, "Static", 0);
+    return label == nullptr ? "" : windowText(label);
+  }
+  std::uint32_t at(int slot, const gamelink::Field& field, int version = 0) {
+    return gamelink::slotAddress(gamelink::addressSet(version), slot, field);
+  }
+  std::vector<std::string> listed(HWND settings) {
+    return listItems(nthChild(settings, "ListBox", 0));
+  }
+  // The "Details" box of an entry of the settings window's list.
+  std::string details(HWND settings, int entry) {
+    HWND list = nthChild(settings, "ListBox", 0);
+    // Selected from outside, the list tells its owner nothing: say it as a
+    // user's click would, then double-click.
+    SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(entry), 0);
+    PostMessageA(settings, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(list), LBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(list));
+    PostMessageA(settings, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(list), LBN_DBLCLK),
+                 reinterpret_cast<LPARAM>(list));
+    OpenBox box = waitForMessageBox(tool.id());
+    answer(box);
+    waitUntil([&] { return !messageBoxOpen(tool.id()); });
+    return box.title == "Details" ? box.text : "(" + box.title + ") " + box.text;
+  }
+  std::vector<std::uint8_t> chatLine(const GameMemory& memory, int bytes, int version = 0) {
+    std::vector<std::uint8_t> line;
+    const std::uint32_t chat = gamelink::addressSet(version).chatBuffer;
+    for (int k = 0; k < bytes; ++k) line.push_back(memory.read8(chat + static_cast<std::uint32_t>(k)));
+    return line;
+  }
+};
+
+TEST_F(CheatScanE2E, ACheaterAtStartIsListedResetAndKickedByTheServer) {
+  startGame("--version 1.23 --player 1 Host --player 3 Lori --set 3 hearts 9 --set 3 weapon 2"
+            " --set 3 ammo1 40");
+  HWND settings = startTool();
+  chooseFastScan(settings);
+  GameMemory memory(game.id());
+  HWND guard = pressStart(settings);
+  ASSERT_NE(guard, nullptr);
+  EXPECT_TRUE(waitUntil([&] { return memory.read32(at(3, player::inUse)) == 0; },
+                        milliseconds(3000)));
+  EXPECT_EQ(listed(settings), std::vector<std::string>{"Lori"});
+  EXPECT_EQ(memory.read32(at(3, player::hearts)), 3);
+  EXPECT_EQ(memory.read32(at(3, player::weapon)), 0);
+  EXPECT_EQ(memory.read32(gamelink::ammoAddress(gamelink::kVersion123, 3, 1)), 0);
+  EXPECT_EQ(memory.read32(at(3, player::character)), 54);
+  EXPECT_EQ(memory.read32(at(3, player::posX)), 0x200000);
+  EXPECT_EQ(memory.read32(at(3, player::posY)), 0x200000);
+  EXPECT_TRUE(waitUntil([&] { return status(guard) == "ON GUARD"; }, milliseconds(2000)));
+  pressKey(guard, VK_ESCAPE);
+}
+
+TEST_F(CheatScanE2E, TwoCheatersAreBannedLowerSlotFirstAndListedNewestFirst) {
+  startGame("--version 1.24 --player 1 Host --player 7 Seven --player 3 Three"
+            " --set 7 coins 4 --set 3 shield 9");
+  HWND settings = startTool();
+  chooseFastScan(settings, 1);
+  tick(settings, "Misc", "No Coins");
+  GameMemory memory(game.id());
+  HWND guard = pressStart(settings);
+  ASSERT_NE(guard, nullptr);
+  EXPECT_TRUE(waitUntil([&] { return memory.read32(at(7, player::inUse, 1)) == 0; },
+                        milliseconds(3000)));
+  EXPECT_EQ(memory.read32(at(3, player::inUse, 1)), 0);
+  EXPECT_EQ(memory.read32(at(3, player::character, 1)), 55);
+  pressKey(guard, VK_ESCAPE);
+  ASSERT_TRUE(waitUntil([&] { return isVisible(settings); }));
+  click(child(settings, "Button", "Cheater list"));
+  settle(milliseconds(200));
+  EXPECT_EQ(listed(settings), (std::vector<std::string>{"Seven", "Three"}));
+  EXPECT_EQ(details(settings, 0), "This player had some coins.");
+  EXPECT_EQ(details(settings, 1), "Unknown shield detected!");
+}
+
+TEST_F(CheatScanE2E, ACheatingHostStopsTheSessionWithTheNotice) {
+  startGame("--version 1.23 --player 1 Host --player 2 Guest --set 1 food 3");
+  HWND settings = startTool();
+  chooseFastScan(settings);
+  tick(settings, "Misc", "No Food");
+  click(child(settings, "Button", "Server"));
+  HWND guard = pressStart(settings);
+  ASSERT_NE(guard, nullptr);
+  OpenBox box = waitForMessageBox(tool.id(), milliseconds(3000));
+  EXPECT_EQ(box.text, "Project Quellmark has stopped because server cheated.");
+  EXPECT_EQ(box.title, "Warning");
+  EXPECT_FALSE(IsWindow(guard));
+  EXPECT_TRUE(isVisible(settings));
+  answer(box);
+  EXPECT_TRUE(waitUntil([&] { return isVisible(groupBox(settings, "Cheater list")); },
+                        milliseconds(1000)));
+  EXPECT_FALSE(isVisible(groupBox(settings, "Server")));
+  EXPECT_EQ(listed(settings), std::vector<std::string>{"Host"});
+  screenshot("settings_cheater_list");
+  GameMemory memory(game.id());
+  EXPECT_EQ(memory.read32(at(1, player::food)), 3);  // the host is not reset
+}
+
+TEST_F(CheatScanE2E, WithAnotherWindowInFrontNothingIsTypedAndTheScanTriesAgain) {
+  startGame("--version 1.23 --player 1 Host --player 2 Guest");
+  HWND settings = startTool();
+  chooseFastScan(settings);
+  GameMemory memory(game.id());
+  HWND guard = pressStart(settings);
+  ASSERT_NE(guard, nullptr);
+  ASSERT_TRUE(waitUntil([&] { return status(guard) == "ON GUARD"; }, milliseconds(3000)));
+  const std::uint32_t letcount = gamelink::kVersion123.letcount;
+  {
+    ForegroundThief thief;
+    settle(milliseconds(100));
+    memory.write32(at(2, player::hearts), 8);
+    EXPECT_TRUE(waitUntil([&] { return status(guard) == "ERROR"; }, milliseconds(2000)));
+    EXPECT_EQ(memory.read32(at(2, player::hearts)), 3);  // reset, not kicked
+    EXPECT_EQ(memory.read32(at(2, player::inUse)), 1);
+    EXPECT_EQ(chatLine(memory, 64), std::vector<std::uint8_t>(64, 0));
+    EXPECT_EQ(memory.read8(letcount), 0);
+    // The scan runs again 151 ms later and guards on.
+    EXPECT_TRUE(waitUntil([&] { return status(guard) == "ON GUARD"; }, milliseconds(1000)));
+  }
+  SetForegroundWindow(windowOfProcess(game.id(), "DDWndClass"));
+  memory.write32(at(2, player::hearts), 8);
+  EXPECT_TRUE(waitUntil([&] { return memory.read32(at(2, player::inUse)) == 0; },
+                        milliseconds(2000)));
+  EXPECT_EQ(listed(settings), (std::vector<std::string>{"Guest", "Guest"}));
+  pressKey(guard, VK_ESCAPE);
+}
+
+TEST_F(CheatScanE2E, AFailingRunOpensTheErrorWindowAndRestartGuardsAgain) {
+  startGame("--version 1.23 --player 1 Host --level 2147483647 64");
+  HWND settings = startTool();
+  chooseFastScan(settings);
+  tick(settings, "Misc", "Play Area Guard");
+  HWND guard = pressStart(settings);
+  ASSERT_NE(guard, nullptr);
+  HWND error = waitForWindow("ThunderRT5Form", "ERROR WARNING!", milliseconds(3000));
+  ASSERT_NE(error, nullptr);
+  EXPECT_EQ(status(guard), "ERROR");
+  EXPECT_FALSE(isEnabled(guard));
+  const std::string line = windowText(nthChild(error, "Edit", 0));
+  EXPECT_EQ(line.rfind("sub =Timer1_timer - important code, error number =6, error type =Overflow, "
+                       "ver =0, hwnd =", 0), 0u) << line;
+  EXPECT_NE(line.find(", i =1, cheat =False, chnamer =none, chtype =0"), std::string::npos) << line;
+  screenshot("error_window");
+  GameMemory memory(game.id());
+  memory.write32(gamelink::kVersion123.levelWidth, 64);
+  click(child(error, "Button", "Restart"));
+  EXPECT_TRUE(waitUntil([&] { return !IsWindow(error); }, milliseconds(1000)));
+  HWND again = waitForWindow("ThunderRT5Form", "Quellmark server", milliseconds(3000));
+  ASSERT_NE(again, nullptr);
+  EXPECT_TRUE(waitUntil([&] { return status(again) == "ON GUARD"; }, milliseconds(2000)));
+  EXPECT_FALSE(isVisible(settings));
+  pressKey(again, VK_ESCAPE);
+}
+
+}  // namespace
+}  // namespace e2e
