@@ -106,6 +106,11 @@ TEST_F(CheatScanE2E, ACheaterAtStartIsListedResetAndKickedByTheServer) {
   GameMemory memory(game.id());
   HWND guard = pressStart(settings);
   ASSERT_NE(guard, nullptr);
+  // Beside the game's window rather than under it, for the screenshot.
+  SetWindowPos(guard, nullptr, 700, 560, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  // "SECURING" from the catch until the scan that follows the kick.
+  EXPECT_TRUE(waitUntil([&] { return status(guard) == "SECURING"; }, milliseconds(3000)));
+  screenshot("guard_securing");
   EXPECT_TRUE(waitUntil([&] { return memory.read32(at(3, player::inUse)) == 0; },
                         milliseconds(3000)));
   EXPECT_EQ(listed(settings), std::vector<std::string>{"Lori"});
@@ -212,9 +217,10 @@ TEST_F(CheatScanE2E, AFailingRunOpensTheErrorWindowAndRestartGuardsAgain) {
   GameMemory memory(game.id());
   memory.write32(gamelink::kVersion123.levelWidth, 64);
   click(child(error, "Button", "Restart"));
-  EXPECT_TRUE(waitUntil([&] { return !IsWindow(error); }, milliseconds(1000)));
+  EXPECT_TRUE(waitUntil([&] { return !IsWindow(error) && !IsWindow(guard); }, milliseconds(1000)));
   HWND again = waitForWindow("ThunderRT5Form", "Quellmark server", milliseconds(3000));
   ASSERT_NE(again, nullptr);
+  EXPECT_NE(again, guard);
   EXPECT_TRUE(waitUntil([&] { return status(again) == "ON GUARD"; }, milliseconds(2000)));
   EXPECT_FALSE(isVisible(settings));
   pressKey(again, VK_ESCAPE);

@@ -248,7 +248,9 @@ void checkEvents(HWND form, DWORD process) {
   check(waitUntil([&] { return (modal = FindWindowA("ThunderRT5Form", "Demo Modal")) != nullptr &&
                                IsWindowVisible(modal); }),
         "the modal window opens");
-  check(GetWindow(modal, GW_OWNER) == form, "the modal window is owned by the demo");
+  // The owner is set as the modal loop begins, a moment after the window shows.
+  check(waitUntil([&] { return GetWindow(modal, GW_OWNER) == form; }),
+        "the modal window is owned by the demo");
   check(!IsWindowEnabled(form), "the demo is disabled under it");
   press(modal, VK_RETURN);
   check(lastSays(form, "modal closed"), "Enter closes the modal window");
