@@ -24,9 +24,9 @@ class Form4 final : public tk::Form {
 
  public:
   tk::Label Label1{*this, {.name = "Label1",
-      .caption = "Project Quellmark has met an error while operating. Please report it, together "
-                 "with the error details below, to the Quellmark developers as soon as possible: "
-                 "quellmark@example.org, ICQ 000-000-000.",
+      .caption = "Project Quellmark has met an error while operating. Please report it with the "
+                 "details below to its developers as soon as possible: quellmark@example.org, "
+                 "ICQ 000-000-000.",
       .place = {120, 120, 4335, 855}, .look = {.transparent = true, .wordWrap = true}}};
   tk::Label Label2{*this, {.name = "Label2", .caption = "Error details:",
       .place = {120, 960, 870, 195}, .look = {.transparent = true, .autoSize = true}}};

@@ -213,6 +213,7 @@ TEST_F(CheatScanE2E, AFailingRunOpensTheErrorWindowAndRestartGuardsAgain) {
   EXPECT_EQ(line.rfind("sub =Timer1_timer - important code, error number =6, error type =Overflow, "
                        "ver =0, hwnd =", 0), 0u) << line;
   EXPECT_NE(line.find(", i =1, cheat =False, chnamer =none, chtype =0"), std::string::npos) << line;
+  settle(milliseconds(500));
   screenshot("error_window");
   GameMemory memory(game.id());
   memory.write32(gamelink::kVersion123.levelWidth, 64);
