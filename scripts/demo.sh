@@ -13,9 +13,11 @@ if [ -n "${DISPLAY:-}" ] && [ "${QUELLMARK_DEMO_TOUR:-0}" != 1 ]; then
   wine_session_start demo display
   trap wine_session_stop EXIT
   wine build/win32/sim/standin.exe --version 1.24 --player 1 Host --player 2 Rabbit \
-    --player 3 Lori --set 3 coins 4 &
+    --player 3 Lori --set 3 coins 4 --player 4 Spaz --set 4 hearts 9 &
   sleep 2
   echo "The stand-in game and Quellmark are open; close Quellmark to end the demo."
+  echo "Press Start: Spaz (9 hearts) is caught and kicked within 5 s; tick \"No Coins\""
+  echo "under Misc before Start and Lori goes too."
   wine build/win32/quellmark.exe
 else
   wine_session_start demo xvfb

@@ -1,6 +1,7 @@
 // A short tour through the program's windows for a screen nobody watches:
 // starts the stand-in game and the tool, visits every page of the settings
-// window and the about window, and saves a screenshot of each step.
+// window and the about window, guards a server with two cheaters until the
+// server has kicked them, and saves a screenshot of each step.
 
 #include <cstdio>
 #include <string>
@@ -19,8 +20,11 @@ void shoot(const std::string& name) {
 }  // namespace
 
 int main() {
+  // Spaz's nine hearts break a rule that is always on; Lori's coins one that
+  // the tour switches on.
   e2e::Process game(e2e::standinExe(), "--version 1.24 --player 1 Host --player 2 Rabbit "
-                                        "--player 3 Lori --set 3 coins 4");
+                                        "--player 3 Lori --set 3 coins 4 --player 4 Spaz "
+                                        "--set 4 hearts 9");
   if (e2e::waitForWindow("DDWndClass", nullptr) == nullptr) {
     std::printf("the stand-in game did not start\n");
     return 1;
@@ -50,9 +54,17 @@ int main() {
   if (about != nullptr) e2e::click(e2e::child(about, "Button", "==============> OK <=============="));
   e2e::settle(milliseconds(300));
 
-  // A guard session: the guard window, then hidden in the tray.
+  // A guard session scanning every 0.1 s with "No Coins" on: both cheaters
+  // are listed and kicked; then the guard window hides in the tray.
+  e2e::click(e2e::child(settings, "Button", "Misc"));
+  e2e::settle(milliseconds(200));
+  e2e::click(e2e::checkBox(settings, "No Coins"));
+  e2e::click(e2e::child(settings, "Button", "Server"));
+  e2e::selectCombo(e2e::nthChild(settings, "ComboBox", 1), 0);
+  e2e::settle(milliseconds(200));
   e2e::click(e2e::child(settings, "Button", "Start"));
   HWND guard = e2e::waitForWindow("ThunderRT5Form", "Quellmark server", milliseconds(5000));
+  e2e::settle(milliseconds(1500));
   shoot("tour-" + std::to_string(step++) + "-guarding");
   if (guard != nullptr) {
     constexpr WPARAM kMinimize = 40006;
