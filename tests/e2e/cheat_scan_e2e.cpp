@@ -170,32 +170,36 @@ TEST_F(CheatScanE2E, ACheatingHostStopsTheSessionWithTheNotice) {
 }
 
 TEST_F(CheatScanE2E, WithAnotherWindowInFrontNothingIsTypedAndTheScanTriesAgain) {
-  startGame("--version 1.23 --player 1 Host --player 2 Guest");
-  HWND settings = startTool();
-  chooseFastScan(settings);
-  GameMemory memory(game.id());
-  HWND guard = pressStart(settings);
-  ASSERT_NE(guard, nullptr);
-  ASSERT_TRUE(waitUntil([&] { return status(guard) == "ON GUARD"; }, milliseconds(3000)));
-  const std::uint32_t letcount = gamelink::kVersion123.letcount;
-  {
-    ForegroundThief thief;
-    settle(milliseconds(100));
+  for (bool idle : {false, true}) {
+    SCOPED_TRACE(idle ? "idle server" : "no idle server");
+    startGame("--version 1.23 --player 1 Host --player 2 Guest");
+    HWND settings = startTool();
+    chooseFastScan(settings);
+    if (idle) tick(settings, "Idle server", "Idle server");
+    GameMemory memory(game.id());
+    HWND guard = pressStart(settings);
+    ASSERT_NE(guard, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return status(guard) == "ON GUARD"; }, milliseconds(3000)));
+    {
+      ForegroundThief thief;
+      settle(milliseconds(100));
+      memory.write32(at(2, player::hearts), 8);
+      EXPECT_TRUE(waitUntil([&] { return status(guard) == "ERROR"; }, milliseconds(2000)));
+      EXPECT_EQ(memory.read32(at(2, player::hearts)), 3);  // reset, not kicked
+      EXPECT_EQ(memory.read32(at(2, player::inUse)), 1);
+      EXPECT_EQ(chatLine(memory, 64), std::vector<std::uint8_t>(64, 0));
+      EXPECT_EQ(memory.read8(gamelink::kVersion123.letcount), 0);
+      // The scan runs again 151 ms later and guards on.
+      EXPECT_TRUE(waitUntil([&] { return status(guard) == "ON GUARD"; }, milliseconds(1000)));
+    }
+    SetForegroundWindow(windowOfProcess(game.id(), "DDWndClass"));
     memory.write32(at(2, player::hearts), 8);
-    EXPECT_TRUE(waitUntil([&] { return status(guard) == "ERROR"; }, milliseconds(2000)));
-    EXPECT_EQ(memory.read32(at(2, player::hearts)), 3);  // reset, not kicked
-    EXPECT_EQ(memory.read32(at(2, player::inUse)), 1);
-    EXPECT_EQ(chatLine(memory, 64), std::vector<std::uint8_t>(64, 0));
-    EXPECT_EQ(memory.read8(letcount), 0);
-    // The scan runs again 151 ms later and guards on.
-    EXPECT_TRUE(waitUntil([&] { return status(guard) == "ON GUARD"; }, milliseconds(1000)));
+    EXPECT_TRUE(waitUntil([&] { return memory.read32(at(2, player::inUse)) == 0; },
+                          milliseconds(2000)));
+    EXPECT_EQ(listed(settings), (std::vector<std::string>{"Guest", "Guest"}));
+    tool.kill();
+    game.kill();
   }
-  SetForegroundWindow(windowOfProcess(game.id(), "DDWndClass"));
-  memory.write32(at(2, player::hearts), 8);
-  EXPECT_TRUE(waitUntil([&] { return memory.read32(at(2, player::inUse)) == 0; },
-                        milliseconds(2000)));
-  EXPECT_EQ(listed(settings), (std::vector<std::string>{"Guest", "Guest"}));
-  pressKey(guard, VK_ESCAPE);
 }
 
 TEST_F(CheatScanE2E, AFailingRunOpensTheErrorWindowAndRestartGuardsAgain) {
