@@ -3,6 +3,7 @@
 // twin that keeps everything in memory and runs on a virtual clock.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace tk {
@@ -38,8 +39,18 @@ class Backend {
   virtual void messageBox(const std::string& text, const std::string& title) = 0;
   virtual void beep() = 0;
   virtual void popupMenu(Form& form, Menu& menu) = 0;
-  // Ends the program at once: no window is told, nothing is cleaned up.
-  [[noreturn]] virtual void endProgram() = 0;
+
+  // Ends the program at once: no window is told and nothing is cleaned up,
+  // except what would outlive the program. That is onProgramEnd's work, done
+  // first: the shell keeps a tray icon until it is deleted, whoever ends.
+  void endProgram() {
+    if (onProgramEnd) onProgramEnd();
+    exitProcess();
+  }
+  std::function<void()> onProgramEnd;
+
+ protected:
+  [[noreturn]] virtual void exitProcess() = 0;
 };
 
 }  // namespace tk

@@ -5,6 +5,7 @@
 #include "toolkit/backend.h"
 #include "toolkit/controls.h"
 #include "toolkit/hidden_field.h"
+#include "toolkit/menu.h"
 #include "toolkit/timer.h"
 
 namespace tk {
@@ -20,7 +21,10 @@ Form::~Form() {
 }
 
 void Form::remove(Timer& timer) { std::erase(timers_, &timer); }
-void Form::remove(Control& control) { std::erase(controls_, &control); }
+void Form::remove(Control& control) {
+  std::erase(controls_, &control);
+  if (focused_ == &control) focused_ = nullptr;
+}
 
 void Form::load() {
   if (loaded_) return;
@@ -29,6 +33,7 @@ void Form::load() {
   outerHeight_ = 0;
   enabled_ = true;
   visible_ = false;
+  focused_ = nullptr;
   for (Control* control : controls_) control->restoreDesign();
   for (HiddenField* field : fields_) field->restoreDesign();
   for (Timer* timer : timers_) timer->restoreDesign();
@@ -40,8 +45,19 @@ void Form::load() {
 
 void Form::setVisible(bool visible) {
   if (visible_ == visible) return;
+  // Hidden, a modal form ends its display: its owner must take input before
+  // the form goes, or the system hands the activation to another program.
+  if (!visible) giveOwnersTheirInputBack();
   visible_ = visible;
   backend_.formChanged(*this, FormProperty::Visible);
+}
+
+void Form::giveOwnersTheirInputBack() {
+  for (ModalDisplay& display : modalDisplays_) {
+    if (!display.ownerToEnable) continue;
+    display.ownerToEnable = false;
+    display.owner->setEnabled(true);
+  }
 }
 
 void Form::show() {
@@ -53,15 +69,24 @@ void Form::show() {
 void Form::showModal(Form* owner) {
   load();
   if (!loaded_) return;
-  const bool ownerWasEnabled = owner != nullptr && owner->enabled();
-  if (owner != nullptr) owner->setEnabled(false);
   // A form unloaded and shown again while its earlier modal display is still
   // on the stack (a restart from inside it) nests a display of its own.
-  ++modalDepth_;
+  modalDisplays_.push_back({owner, owner != nullptr && owner->enabled()});
+  if (owner != nullptr) {
+    owner->setEnabled(false);
+    owner->owned_.push_back(this);
+  }
   setVisible(true);
   backend_.runModal(*this, owner);
-  --modalDepth_;
-  if (owner != nullptr && ownerWasEnabled) owner->setEnabled(true);
+  if (owner != nullptr) {
+    const auto mine = std::find(owner->owned_.rbegin(), owner->owned_.rend(), this);
+    if (mine != owner->owned_.rend()) owner->owned_.erase(std::next(mine).base());
+  }
+  // Ended some other way than by hiding (the program quits): the owner
+  // still gets its input back.
+  const ModalDisplay mine = modalDisplays_.back();
+  modalDisplays_.pop_back();
+  if (mine.ownerToEnable) mine.owner->setEnabled(true);
 }
 
 void Form::hide() {
@@ -70,12 +95,19 @@ void Form::hide() {
 
 void Form::unload() {
   if (!loaded_) return;
+  unloadOwnedForms();
   if (onUnload) onUnload();
   if (!loaded_) return;  // Unload's own work unloaded it already
   setVisible(false);
   loaded_ = false;
   for (Timer* timer : timers_) backend_.timerChanged(*timer);
   backend_.destroyForm(*this);
+}
+
+void Form::unloadOwnedForms() {
+  // Copied: each unload ends a display, which takes its form off the list.
+  const std::vector<Form*> owned = owned_;
+  for (Form* form : owned) form->unload();
 }
 
 void Form::setEnabled(bool enabled) {
@@ -105,14 +137,29 @@ std::int32_t Form::handle() const { return loaded_ ? backend_.formHandle(*this) 
 std::int32_t Form::iconHandle() const { return loaded_ ? backend_.iconHandle(*this) : 0; }
 
 void Form::popupMenu(Menu& menu) {
-  if (loaded_) backend_.popupMenu(*this, menu);
+  if (loaded_ && enabled_) backend_.popupMenu(*this, menu);
 }
 
 void Form::userClose() {
+  if (!enabled_) return;
   if (onCloseBox) {
     onCloseBox();
   } else {
     unload();
+  }
+}
+
+void Form::userMouseMove(int x, int y) {
+  if (enabled_ && onMouseMove) onMouseMove(x, y);
+}
+
+void Form::userChoseMenuCommand(int commandId) {
+  if (!enabled_) return;
+  for (Menu* menu : menus_) {
+    if (MenuItem* item = menu->itemByCommand(commandId)) {
+      item->click();
+      return;
+    }
   }
 }
 
@@ -128,13 +175,23 @@ Button* Form::buttonWithRole(bool wantDefault) const {
   return nullptr;
 }
 
+Button* Form::focusedButton() const {
+  if (focused_ == nullptr || focused_->kind() != Kind::Button) return nullptr;
+  // A disabled or hidden control has lost the focus.
+  if (!focused_->enabled() || !focused_->shownInForm()) return nullptr;
+  return static_cast<Button*>(focused_);
+}
+
 void Form::userPressedEnter() {
-  if (Button* button = buttonWithRole(true); button != nullptr && button->enabled()) button->click();
+  if (!enabled_) return;
+  Button* button = focusedButton();
+  if (button == nullptr) button = buttonWithRole(true);
+  if (button != nullptr && button->enabled()) button->click();
 }
 
 void Form::userPressedEscape() {
+  if (!enabled_) return;
   if (Button* button = buttonWithRole(false); button != nullptr && button->enabled()) button->click();
 }
-
 
 }  // namespace tk

@@ -4,6 +4,11 @@
 // Loading a form restores every design value; unloading stops its timers and
 // destroys its window, but keeps the C++ object, so that a routine of the form
 // that is still running when the form unloads can finish safely.
+//
+// As on Windows, a disabled form takes no input from the user (keys, clicks of
+// its close box, mouse moves, menu choices), and a form shown modally is owned
+// by the form below it: unloading the owner unloads it first, as destroying a
+// window destroys the windows it owns.
 
 #include <cstdint>
 #include <functional>
@@ -57,7 +62,8 @@ class Form {
   // Load, then show without modality.
   void show();
   // Load, then show modally over the owner; returns when the form is hidden or
-  // unloaded. The owner takes no input meanwhile.
+  // unloaded. The owner takes no input meanwhile, and has it back before the
+  // form hides, so that the activation returns to the owner.
   void showModal(Form* owner);
   void hide();
   // Runs Unload, stops the timers and destroys the window.
@@ -65,7 +71,7 @@ class Form {
 
   bool loaded() const { return loaded_; }
   bool visible() const { return visible_; }
-  bool modal() const { return modalDepth_ > 0; }
+  bool modal() const { return !modalDisplays_.empty(); }
   bool enabled() const { return enabled_; }
   void setEnabled(bool enabled);
   const std::string& caption() const { return caption_; }
@@ -81,14 +87,15 @@ class Form {
   std::int32_t handle() const;
   std::int32_t iconHandle() const;
 
+  // Opens the menu at the mouse; a disabled form opens none.
   void popupMenu(Menu& menu);
 
   // The user's close box; by default the form unloads.
   void userClose();
   // The back end reports a mouse move over the form, in pixels.
-  void userMouseMove(int x, int y) {
-    if (onMouseMove) onMouseMove(x, y);
-  }
+  void userMouseMove(int x, int y);
+  // The user chose an item of one of the form's popup menus.
+  void userChoseMenuCommand(int commandId);
   void userResized() {
     if (onResize) onResize();
   }
@@ -97,7 +104,12 @@ class Form {
   // back end again.
   void reportVisible(bool visible) { visible_ = visible; }
   void reportWindowState(WindowState state) { windowState_ = state; }
-  // Enter and Esc press the form's default and cancel buttons.
+  // The control that has the keyboard focus, as the back end reports it;
+  // nullptr when none of the form's controls has it.
+  Control* focused() const { return focused_; }
+  void reportFocus(Control* control) { focused_ = control; }
+  // Enter presses the focused push button, or the default button when no push
+  // button has the focus; Esc presses the cancel button.
   void userPressedEnter();
   void userPressedEscape();
 
@@ -124,9 +136,20 @@ class Form {
   void add(HiddenField& field) { fields_.push_back(&field); }
   void remove(Timer& timer);
   void remove(Control& control);
+  // Command ids count on across all of the form's menus, so that a choice
+  // names one item of one menu.
   int nextCommandId() { return kFirstCommandId + commandCount_++; }
   Button* buttonWithRole(bool wantDefault) const;
+  Button* focusedButton() const;
   void setVisible(bool visible);
+  void giveOwnersTheirInputBack();
+  void unloadOwnedForms();
+
+  // One modal display of this form, over its owner.
+  struct ModalDisplay {
+    Form* owner;
+    bool ownerToEnable;  // the owner was enabled before and is not yet again
+  };
 
   static constexpr int kFirstCommandId = 40001;
 
@@ -139,7 +162,12 @@ class Form {
   int commandCount_ = 0;
   bool loaded_ = false;
   bool visible_ = false;
-  int modalDepth_ = 0;
+  // Innermost last; a form shown modally again from inside its own display
+  // (a restart) nests a second one.
+  std::vector<ModalDisplay> modalDisplays_;
+  // The forms shown modally over this one right now.
+  std::vector<Form*> owned_;
+  Control* focused_ = nullptr;
   bool enabled_ = true;
   std::string caption_;
   WindowState windowState_ = WindowState::Normal;

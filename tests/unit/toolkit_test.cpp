@@ -11,6 +11,7 @@
 #include "toolkit/form.h"
 #include "toolkit/headless/headless_backend.h"
 #include "toolkit/hidden_field.h"
+#include "toolkit/menu.h"
 #include "toolkit/runtime_error.h"
 #include "toolkit/timer.h"
 
@@ -28,6 +29,14 @@ class SampleForm : public tk::Form {
   tk::ListBox List1{*this, {.name = "List1"}};
   tk::Button Ok{*this, {.name = "Ok", .caption = "OK", .role = tk::Role::Default}};
   tk::Button Cancel{*this, {.name = "Cancel", .caption = "Cancel", .role = tk::Role::Cancel}};
+  tk::Button Other{*this, {.name = "Other", .caption = "Other"}};
+  tk::Menu First{*this, "First"};
+  tk::MenuItem FirstA{First, "FirstA", "A"};
+  tk::MenuItem FirstBar{First, "FirstBar", "-"};
+  tk::MenuItem FirstB{First, "FirstB", "B"};
+  tk::Menu Second{*this, "Second"};
+  tk::MenuItem SecondA{Second, "SecondA", "A"};
+  tk::MenuItem SecondB{Second, "SecondB", "B"};
   tk::HiddenField Field{*this, "Field", "7"};
   tk::Timer Fast{*this, {.name = "Fast", .interval = 100, .enabled = true}};
   tk::Timer Idle{*this, {.name = "Idle", .interval = 0, .enabled = true}};
@@ -136,6 +145,95 @@ TEST_F(ToolkitTest, EnterAndEscapePressTheDefaultAndCancelButtons) {
   EXPECT_EQ(pressed, (std::vector<std::string>{"Ok", "Cancel"}));
 }
 
+struct FocusCase {
+  const char* focused;  // name of the control with the focus; null: none
+  const char* enterPresses;
+};
+
+TEST_F(ToolkitTest, EnterGoesToTheFocusedPushButtonAndEscapeStaysWithCancel) {
+  const FocusCase cases[] = {
+      {nullptr, "Ok"},      {"Ok", "Ok"},         {"Other", "Other"},
+      {"Cancel", "Cancel"}, {"Check1", "Ok"},     {"List1", "Ok"},
+  };
+  std::string pressed;
+  form.Ok.onClick = [&] { pressed += "Ok "; };
+  form.Cancel.onClick = [&] { pressed += "Cancel "; };
+  form.Other.onClick = [&] { pressed += "Other "; };
+  form.show();
+  for (const FocusCase& c : cases) {
+    SCOPED_TRACE(c.focused == nullptr ? "no focus" : c.focused);
+    tk::Control* focus = nullptr;
+    for (tk::Control* control : form.controls()) {
+      if (c.focused != nullptr && control->name() == c.focused) focus = control;
+    }
+    form.reportFocus(focus);
+    pressed.clear();
+    form.userPressedEnter();
+    form.userPressedEscape();
+    EXPECT_EQ(pressed, std::string(c.enterPresses) + " Cancel ");
+  }
+  // A push button that is disabled or hidden has lost the focus.
+  form.reportFocus(&form.Other);
+  form.Other.setEnabled(false);
+  pressed.clear();
+  form.userPressedEnter();
+  form.Other.setEnabled(true);
+  form.Other.setVisible(false);
+  form.userPressedEnter();
+  EXPECT_EQ(pressed, "Ok Ok ");
+  // Loading afresh forgets the focus.
+  form.Other.setVisible(true);
+  form.unload();
+  form.show();
+  pressed.clear();
+  form.userPressedEnter();
+  EXPECT_EQ(pressed, "Ok ");
+}
+
+TEST_F(ToolkitTest, ADisabledFormTakesNoInput) {
+  std::vector<std::string> took;
+  form.Ok.onClick = [&] { took.push_back("Enter"); };
+  form.Cancel.onClick = [&] { took.push_back("Esc"); };
+  form.onMouseMove = [&](int x, int) { took.push_back("mouse " + std::to_string(x)); };
+  form.onCloseBox = [&] { took.push_back("close box"); };
+  form.FirstA.onClick = [&] { took.push_back("menu"); };
+  form.show();
+  form.setEnabled(false);
+  form.userPressedEnter();
+  form.userPressedEscape();
+  form.userMouseMove(517, 0);
+  form.userClose();
+  form.userChoseMenuCommand(form.FirstA.commandId());
+  form.popupMenu(form.First);
+  EXPECT_TRUE(took.empty());
+  EXPECT_TRUE(toolkit.popups().empty());
+
+  form.setEnabled(true);
+  form.userMouseMove(517, 0);
+  form.userChoseMenuCommand(form.FirstA.commandId());
+  form.popupMenu(form.First);
+  EXPECT_EQ(took, (std::vector<std::string>{"mouse 517", "menu"}));
+  EXPECT_EQ(toolkit.popups(), (std::vector<std::string>{"First"}));
+}
+
+TEST_F(ToolkitTest, MenuCommandIdsCountOnAcrossAllOfAFormsMenus) {
+  // The ids posted from outside (automation, the end-to-end tests) name one
+  // item of one menu: 40001 on, in the order the items are made.
+  const std::vector<tk::MenuItem*> items = {&form.FirstA, &form.FirstBar, &form.FirstB,
+                                            &form.SecondA, &form.SecondB};
+  std::vector<std::string> chosen;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    EXPECT_EQ(items[i]->commandId(), 40001 + static_cast<int>(i)) << items[i]->name();
+    const std::string name = items[i]->name();
+    items[i]->onClick = [&chosen, name] { chosen.push_back(name); };
+  }
+  form.show();
+  for (tk::MenuItem* item : items) form.userChoseMenuCommand(item->commandId());
+  form.userChoseMenuCommand(40000);
+  form.userChoseMenuCommand(40006);
+  EXPECT_EQ(chosen, (std::vector<std::string>{"FirstA", "FirstBar", "FirstB", "SecondA", "SecondB"}));
+}
+
 TEST_F(ToolkitTest, ModalDisplayNestsDisablesItsOwnerAndLetsTimersRun) {
   SampleForm inner(toolkit, "Inner");
   SampleForm innermost(toolkit, "Innermost");
@@ -159,6 +257,76 @@ TEST_F(ToolkitTest, ModalDisplayNestsDisablesItsOwnerAndLetsTimersRun) {
   EXPECT_EQ(fired, (std::vector<std::string>{"Fast@100"}));
   EXPECT_TRUE(form.enabled());
   EXPECT_TRUE(toolkit.modalStack().empty());
+}
+
+TEST_F(ToolkitTest, UnloadingAnOwnerUnloadsTheFormShownModallyOverIt) {
+  // Destroying a window destroys the windows it owns; the model follows.
+  SampleForm over(toolkit, "Over");
+  form.show();
+  bool unloadedOver = false;
+  over.onUnload = [&] { unloadedOver = true; };
+  toolkit.onModal = [&](tk::Form&) {
+    form.unload();
+    EXPECT_TRUE(unloadedOver);
+    EXPECT_FALSE(over.loaded());
+    EXPECT_EQ(system.findWindow("ThunderRT5Form", "Over"), 0);
+  };
+  over.showModal(&form);
+  EXPECT_FALSE(over.loaded());
+  EXPECT_FALSE(form.loaded());
+  EXPECT_TRUE(toolkit.modalStack().empty());
+
+  // Once its display has ended, the form no longer goes with that owner.
+  form.show();
+  toolkit.onModal = [&](tk::Form& shown) { shown.hide(); };
+  over.showModal(&form);
+  over.show();
+  form.unload();
+  EXPECT_TRUE(over.loaded());
+}
+
+TEST_F(ToolkitTest, AModalFormGivesItsOwnerItsInputBackBeforeItHides) {
+  // Otherwise the system gives the activation to another program's window.
+  SampleForm over(toolkit, "Over");
+  form.show();
+  std::vector<std::string> seen;
+  toolkit.onFormChanged = [&](tk::Form& changed, tk::FormProperty what) {
+    if (&changed == &over && what == tk::FormProperty::Visible && !over.visible()) {
+      seen.push_back(form.enabled() ? "owner enabled as it hides" : "owner still disabled");
+    }
+  };
+  for (bool byUnload : {true, false}) {
+    toolkit.onModal = [&](tk::Form&) {
+      EXPECT_FALSE(form.enabled());
+      if (byUnload) {
+        over.unload();
+      } else {
+        over.hide();
+      }
+    };
+    over.showModal(&form);
+    EXPECT_TRUE(form.enabled());
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"owner enabled as it hides", "owner enabled as it hides"}));
+
+  // An owner that was disabled already stays disabled.
+  over.unload();
+  form.setEnabled(false);
+  toolkit.onModal = [&](tk::Form&) { over.unload(); };
+  over.showModal(&form);
+  EXPECT_FALSE(form.enabled());
+}
+
+TEST_F(ToolkitTest, EndingTheProgramRunsItsLastWordsFirst) {
+  std::vector<std::string> order;
+  toolkit.onProgramEnd = [&] {
+    order.push_back(toolkit.ended() ? "after the end" : "before the end");
+  };
+  form.Cancel.onClick = [&] { toolkit.endProgram(); };
+  form.show();
+  EXPECT_THROW(form.userPressedEscape(), tk::ProgramEnded);
+  EXPECT_EQ(order, (std::vector<std::string>{"before the end"}));
+  EXPECT_TRUE(toolkit.ended());
 }
 
 TEST_F(ToolkitTest, FormsAreWindowsOfTheDesktopWithTheirCaption) {

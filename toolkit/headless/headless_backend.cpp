@@ -76,6 +76,7 @@ void HeadlessBackend::destroyForm(Form& form) {
 void HeadlessBackend::formChanged(Form& form, FormProperty what) {
   auto it = windows_.find(&form);
   if (it == windows_.end()) return;
+  if (onFormChanged) onFormChanged(form, what);
   switch (what) {
     case FormProperty::Caption:
       system_.setWindowCaption(it->second, form.caption());
@@ -136,7 +137,7 @@ void HeadlessBackend::popupMenu(Form&, Menu& menu) {
   if (onPopup) onPopup(menu);
 }
 
-void HeadlessBackend::endProgram() {
+void HeadlessBackend::exitProcess() {
   ended_ = true;
   schedule_.clear();
   throw ProgramEnded{};

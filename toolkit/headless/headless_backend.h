@@ -46,6 +46,8 @@ class HeadlessBackend final : public Backend {
   std::function<void(Form&)> onModal;
   std::function<void(const MessageBoxCall&)> onMessageBox;
   std::function<void(Menu&)> onPopup;
+  // Told of every change of a form's state as the back end sees it, in order.
+  std::function<void(Form&, FormProperty)> onFormChanged;
 
   // --- Backend
   void createForm(Form& form) override;
@@ -59,9 +61,9 @@ class HeadlessBackend final : public Backend {
   void messageBox(const std::string& text, const std::string& title) override;
   void beep() override { ++beeps_; }
   void popupMenu(Form& form, Menu& menu) override;
-  [[noreturn]] void endProgram() override;
 
  private:
+  [[noreturn]] void exitProcess() override;
   struct Schedule {
     std::int64_t due;
     std::uint64_t order;  // ties go to the timer armed first

@@ -30,9 +30,10 @@ class Background {
   HBRUSH brush() const { return brush_; }
   // The colour of text drawn straight onto this background.
   COLORREF ink() const { return ink_; }
+  // Frees the bitmap and the brush; nothing can be painted with it after.
+  void release();
 
  private:
-  void release();
   void makePlain(COLORREF color, bool system);
   void makeDrawn(SIZE size, Backdrop backdrop);
 

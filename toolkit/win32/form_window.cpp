@@ -124,9 +124,7 @@ constexpr int kTooltipWidthAt96 = 320;
 FormWindow::FormWindow(Win32Backend& owner, Form& shown, Screen& screenOfForm)
     : backend(owner), form(shown), screen(screenOfForm) {}
 
-FormWindow::~FormWindow() {
-  for (auto& [color, brush] : brushes_) DeleteObject(brush);
-}
+FormWindow::~FormWindow() { releaseBrushes(); }
 
 // --- making and unmaking ---------------------------------------------------
 
@@ -158,6 +156,14 @@ void FormWindow::destroy() {
   if (window != nullptr) DestroyWindow(window);  // takes the controls and the tooltips along
   window = nullptr;
   tooltips = nullptr;
+  // Nothing paints any more: the backdrop and the brushes go with the window.
+  background.release();
+  releaseBrushes();
+}
+
+void FormWindow::releaseBrushes() {
+  for (auto& [color, brush] : brushes_) DeleteObject(brush);
+  brushes_.clear();
 }
 
 void FormWindow::loadIcons() {
@@ -250,10 +256,6 @@ void FormWindow::show(FormProperty what) {
       break;
     case FormProperty::Enabled:
       EnableWindow(window, form.enabled() ? TRUE : FALSE);
-      if (form.enabled() && reactivateWhenEnabled && IsWindowVisible(window)) {
-        SetForegroundWindow(window);
-      }
-      reactivateWhenEnabled = false;
       break;
     case FormProperty::WindowState:
       ShowWindow(window, form.windowState() == WindowState::Minimized ? SW_MINIMIZE : SW_RESTORE);

@@ -91,12 +91,13 @@ struct FormWindow {
   std::vector<ControlWindow> controls;
   Background background;
   bool centreWhenShown = false;
-  bool reactivateWhenEnabled = false;  // its modal window has just closed
   bool destroying = false;
+  int inUse = 0;  // handlers of this window running right now
   HWND lastFocus = nullptr;
 
  private:
   void loadIcons();
+  void releaseBrushes();
   void createTooltips();
   void createControls();
   void createControl(int index);

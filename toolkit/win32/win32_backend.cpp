@@ -37,6 +37,18 @@ std::int32_t handleNumber(const void* handle) {
   return static_cast<std::int32_t>(reinterpret_cast<std::uintptr_t>(handle));
 }
 
+// Keeps a form's window from being freed while one of its handlers runs.
+class InUse {
+ public:
+  explicit InUse(FormWindow& window) : window_(window) { ++window_.inUse; }
+  ~InUse() { --window_.inUse; }
+  InUse(const InUse&) = delete;
+  InUse& operator=(const InUse&) = delete;
+
+ private:
+  FormWindow& window_;
+};
+
 FormWindow* formWindowOfHandle(HWND window) {
   return reinterpret_cast<FormWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
 }
@@ -143,19 +155,19 @@ void Win32Backend::destroyForm(Form& form) {
   retired_.push_back(std::move(*it));
   forms_.erase(it);
   window->destroy();
+  freeRetiredWindows();
+}
+
+void Win32Backend::freeRetiredWindows() {
+  // A handler of a form's window may still be running further up the stack
+  // (a click that restarted guarding and waits in the new modal loop); its
+  // window stays until that handler is done.
+  std::erase_if(retired_, [](const auto& window) { return window->inUse == 0; });
 }
 
 void Win32Backend::formChanged(Form& form, FormProperty what) {
   FormWindow* window = windowOf(form);
   if (window == nullptr || window->window == nullptr) return;
-  if (what == FormProperty::Visible && !form.visible() && form.modal() &&
-      GetActiveWindow() == window->window) {
-    // Hidden before the model enables its owner again: let the owner take
-    // the activation back then, not some other program's window.
-    if (FormWindow* owner = formOfWindow(GetWindow(window->window, GW_OWNER))) {
-      owner->reactivateWhenEnabled = true;
-    }
-  }
   window->show(what);
 }
 
@@ -196,6 +208,7 @@ LRESULT CALLBACK Win32Backend::formProcedure(HWND hwnd, UINT message, WPARAM wPa
     SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
     return DefWindowProcA(hwnd, message, wParam, lParam);
   }
+  const InUse busy(*window);
   return window->backend.formMessage(*window, message, wParam, lParam);
 }
 
@@ -315,12 +328,8 @@ void Win32Backend::command(FormWindow& window, WPARAM wParam, LPARAM lParam) {
 }
 
 void Win32Backend::menuCommand(FormWindow& window, int commandId) {
-  for (Menu* menu : window.form.menus()) {
-    if (MenuItem* item = menu->itemByCommand(commandId)) {
-      guarded([item] { item->click(); });
-      return;
-    }
-  }
+  Form& form = window.form;
+  guarded([&form, commandId] { form.userChoseMenuCommand(commandId); });
 }
 
 void Win32Backend::controlCommand(FormWindow& window, HWND child, int notification) {
@@ -377,7 +386,6 @@ void Win32Backend::runModal(Form& form, Form* owner) {
     SetWindowLongPtrA(window->window, GWLP_HWNDPARENT,
                       reinterpret_cast<LONG_PTR>(ownerWindow->window));
   }
-  ++modalDepth_;
   MSG message{};
   bool quit = false;
   while (form.loaded() && form.visible()) {
@@ -389,7 +397,6 @@ void Win32Backend::runModal(Form& form, Form* owner) {
     if (got == -1) break;
     handle(message);
   }
-  --modalDepth_;
   // The loops outside need to see the end too.
   if (quit) PostQuitMessage(static_cast<int>(message.wParam));
   if (FormWindow* still = windowOf(form); still != nullptr && still->window != nullptr) {
@@ -399,11 +406,7 @@ void Win32Backend::runModal(Form& form, Form* owner) {
 }
 
 void Win32Backend::handle(MSG& message) {
-  // Nothing of an earlier message is still running here, except the handlers
-  // that wait in a modal loop; they may still use what was retired.
-  if (modalDepth_ == 0) retired_.clear();
-  for (auto& window : forms_) window->reactivateWhenEnabled = false;
-
+  freeRetiredWindows();
   if (pressedFormKey(message)) return;
   HWND root = message.hwnd == nullptr ? nullptr : GetAncestor(message.hwnd, GA_ROOT);
   if (formOfWindow(root) != nullptr && IsDialogMessageA(root, &message)) return;
@@ -426,6 +429,10 @@ bool Win32Backend::pressedFormKey(const MSG& message) {
     return false;
   }
   Form& form = window->form;
+  // The key goes to the push button that has the focus, so the model needs to
+  // know which one that is.
+  form.reportFocus(window->liveControl(GetFocus()));
+  const InUse busy(*window);
   guarded([&form, enter] {
     if (enter) {
       form.userPressedEnter();
@@ -495,7 +502,7 @@ void Win32Backend::popupMenu(Form& form, Menu& menu) {
   DestroyMenu(popup);
 }
 
-void Win32Backend::endProgram() { ExitProcess(0); }
+void Win32Backend::exitProcess() { ExitProcess(0); }
 
 void Win32Backend::showUnexpectedError(const std::string& what) {
   messageBox("Unexpected error: " + what, programName_);

@@ -45,9 +45,9 @@ class Win32Backend final : public Backend {
   void messageBox(const std::string& text, const std::string& title) override;
   void beep() override;
   void popupMenu(Form& form, Menu& menu) override;
-  [[noreturn]] void endProgram() override;
 
  private:
+  [[noreturn]] void exitProcess() override;
   static LRESULT CALLBACK formProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   static LRESULT CALLBACK panelProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   static LRESULT CALLBACK timerProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -66,6 +66,7 @@ class Win32Backend final : public Backend {
   win32::FormWindow* formOfWindow(HWND window) const;
   static win32::FormWindow* windowOf(const Form& form);
   HWND defaultOwner(const Form& form) const;
+  void freeRetiredWindows();
 
   // Runs a call into the model; what it throws is shown, not propagated.
   template <class Action>
@@ -80,10 +81,8 @@ class Win32Backend final : public Backend {
   std::map<UINT_PTR, Timer*> timers_;
   UINT_PTR nextTimerId_ = 1;
   std::vector<std::unique_ptr<win32::FormWindow>> forms_;
-  // Forms whose windows are gone; freed once no message handler can still be
-  // running for them.
+  // Forms whose windows are gone; freed once no handler of theirs runs.
   std::vector<std::unique_ptr<win32::FormWindow>> retired_;
-  int modalDepth_ = 0;
 };
 
 }  // namespace tk
