@@ -21,7 +21,8 @@ constexpr OwnWindow kRunningCopyLookups[] = {
 
 bool anotherCopyRuns(platform::System& system) {
   for (const OwnWindow& lookup : kRunningCopyLookups) {
-    if (system.findWindow(lookup.className, lookup.caption) > 0) return true;
+    // Any handle but 0 is a window, whatever its top bit says.
+    if (system.findWindow(lookup.className, lookup.caption) != 0) return true;
   }
   return false;
 }

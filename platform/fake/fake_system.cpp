@@ -1,6 +1,7 @@
 #include "platform/fake/fake_system.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <stdexcept>
 
@@ -17,10 +18,16 @@ void FakeSystem::countCall() {
 
 Handle FakeSystem::addWindow(const std::string& className, const std::string& caption,
                              std::uint32_t processId, bool visible) {
-  const Handle handle = nextWindow_;
-  nextWindow_ += 0x10;
-  windows_.push_back({handle, className, caption, processId, visible});
-  return handle;
+  return addWindow({0, className, caption, processId, visible});
+}
+
+Handle FakeSystem::addWindow(FakeWindow window) {
+  if (window.handle == 0) {
+    window.handle = nextWindow_;
+    nextWindow_ += 0x10;
+  }
+  windows_.push_back(std::move(window));
+  return windows_.back().handle;
 }
 
 void FakeSystem::removeWindow(Handle window) {
@@ -132,12 +139,29 @@ std::vector<FakeWrite> FakeSystem::takeWriteRecords() {
   return taken;
 }
 
+namespace {
+
+// FindWindowA compares class names and captions without regard to case. The
+// program's names are plain ASCII, so folding ASCII letters does it here.
+bool sameIgnoringCase(const std::string& name, const char* wanted) {
+  const std::size_t length = std::strlen(wanted);
+  if (name.size() != length) return false;
+  for (std::size_t i = 0; i < length; ++i) {
+    const auto a = static_cast<unsigned char>(name[i]);
+    const auto b = static_cast<unsigned char>(wanted[i]);
+    if (std::tolower(a) != std::tolower(b)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 Handle FakeSystem::findWindow(const char* className, const char* caption) {
   countCall();
   if (faults.noWindow) return 0;
   for (const FakeWindow& w : windows_) {
-    if (className != nullptr && w.className != className) continue;
-    if (caption != nullptr && w.caption != caption) continue;
+    if (className != nullptr && !sameIgnoringCase(w.className, className)) continue;
+    if (caption != nullptr && !sameIgnoringCase(w.caption, caption)) continue;
     return w.handle;
   }
   return 0;

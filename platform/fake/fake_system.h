@@ -63,6 +63,8 @@ class FakeSystem final : public System {
   // --- the desktop
   Handle addWindow(const std::string& className, const std::string& caption,
                    std::uint32_t processId, bool visible = true);
+  // A window as given, its handle too (0: the next free one).
+  Handle addWindow(FakeWindow window);
   void removeWindow(Handle window);
   void setWindowCaption(Handle window, const std::string& caption);
   void setWindowVisible(Handle window, bool visible);

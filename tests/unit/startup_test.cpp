@@ -11,6 +11,7 @@ struct Blocker {
   const char* className;
   const char* caption;
   bool visible;
+  platform::Handle handle = 0;  // 0: whatever the desktop gives
 };
 
 TEST_F(StartupTest, AnyOfTheFourWindowsOfARunningCopyRefusesTheStart) {
@@ -21,11 +22,18 @@ TEST_F(StartupTest, AnyOfTheFourWindowsOfARunningCopyRefusesTheStart) {
       {"ThunderForm", "Quellmark server", true},
       {"ThunderRT5Form", "Project Quellmark", false},  // a copy guarding with its settings hidden
       {"ThunderRT5Form", "Quellmark server", false},
+      // The look-up ignores case, as FindWindowA does.
+      {"ThunderRT5Form", "quellmark server", true},
+      {"thunderform", "PROJECT QUELLMARK", true},
+      // A handle is a window whatever its top bit.
+      {"ThunderRT5Form", "Project Quellmark", true, static_cast<platform::Handle>(0x80000010u)},
   };
   for (const Blocker& blocker : blockers) {
-    SCOPED_TRACE(std::string(blocker.className) + " " + blocker.caption);
+    SCOPED_TRACE(std::string(blocker.className) + " " + blocker.caption + " " +
+                 std::to_string(blocker.handle));
     Sandbox box;
-    box.system.addWindow(blocker.className, blocker.caption, 555, blocker.visible);
+    box.system.addWindow(
+        {blocker.handle, blocker.className, blocker.caption, 555, blocker.visible});
 
     EXPECT_FALSE(Main(box.program));
     EXPECT_EQ(box.toolkit.messageBoxes(),
@@ -38,7 +46,7 @@ TEST_F(StartupTest, AnyOfTheFourWindowsOfARunningCopyRefusesTheStart) {
 TEST_F(StartupTest, OtherWindowsDoNotBlockAndTheSettingsWindowOpens) {
   system.addWindow("ThunderRT5Form", "Project Quellmark 2", 555);
   system.addWindow("Notepad", "Project Quellmark", 555);
-  system.addWindow("ThunderRT5Form", "quellmark server", 555);
+  system.addWindow("ThunderRT5Form", "Quellmark", 555);
   EXPECT_TRUE(Main(program));
   EXPECT_TRUE(boxes().empty());
   EXPECT_TRUE(form1.visible());
