@@ -1,6 +1,20 @@
 #include "gamelink/game_link.h"
 
+#include <stdexcept>
+#include <string>
+
 namespace gamelink {
+
+namespace {
+
+void refuseSizeBeyondWorkValue(int size) {
+  if (size < 1 || size > kWorkValueBytes) {
+    throw std::invalid_argument("game memory is moved 1 to 4 bytes at a time, not " +
+                                std::to_string(size));
+  }
+}
+
+}  // namespace
 
 GameLink AttachGame(platform::System& system) {
   GameLink link;
@@ -13,7 +27,8 @@ GameLink AttachGame(platform::System& system) {
 
 void ReadGameMemory(platform::System& system, platform::Handle phandle, Address address, int size,
                     std::int32_t& work) {
-  std::uint8_t bytes[4] = {0, 0, 0, 0};
+  refuseSizeBeyondWorkValue(size);
+  std::uint8_t bytes[kWorkValueBytes] = {0, 0, 0, 0};
   std::size_t count = 0;
   if (!system.readProcessMemory(phandle, address, bytes, static_cast<std::size_t>(size), &count)) {
     return;
@@ -25,8 +40,9 @@ void ReadGameMemory(platform::System& system, platform::Handle phandle, Address 
 
 void WriteGameMemory(platform::System& system, platform::Handle phandle, Address address,
                      std::int32_t value, int size) {
+  refuseSizeBeyondWorkValue(size);
   const auto bits = static_cast<std::uint32_t>(value);
-  const std::uint8_t bytes[4] = {static_cast<std::uint8_t>(bits), static_cast<std::uint8_t>(bits >> 8),
+  const std::uint8_t bytes[kWorkValueBytes] = {static_cast<std::uint8_t>(bits), static_cast<std::uint8_t>(bits >> 8),
                                  static_cast<std::uint8_t>(bits >> 16),
                                  static_cast<std::uint8_t>(bits >> 24)};
   std::size_t count = 0;

@@ -23,13 +23,19 @@ struct GameLink {
 // process handle.
 GameLink AttachGame(platform::System& system);
 
+// The work value holds four bytes; a wider field (the 21-byte name) is read a
+// byte at a time by its caller. Any other size is refused with
+// std::invalid_argument before the call is made.
+inline constexpr int kWorkValueBytes = 4;
+
 // One read of 1, 3 or 4 bytes into the caller's work value. Narrow reads are
 // zero-extended, four bytes are signed; a read that fails leaves the work
 // value as it was.
 void ReadGameMemory(platform::System& system, platform::Handle phandle, Address address, int size,
                     std::int32_t& work);
 
-// One write of the low size bytes (1, 2 or 4) of the value, little-endian.
+// One write of the low size bytes (1, 2 or 4) of the value, little-endian;
+// sizes beyond the four bytes of the value are refused as for reads.
 void WriteGameMemory(platform::System& system, platform::Handle phandle, Address address,
                      std::int32_t value, int size);
 

@@ -69,6 +69,24 @@ TEST_F(GameLinkTest, ReadsZeroExtendNarrowWidthsAndSignFourBytes) {
   gamelink::DetachGame(system, link.phandle);
 }
 
+TEST_F(GameLinkTest, SizesBeyondTheFourBytesOfTheWorkValueAreRefused) {
+  // A field's full width (the 21-byte name) would run past the work value.
+  system.startGame();
+  system.poke(FakeSystem::kGameProcessId, 0x5000, std::vector<std::uint8_t>(32, 0x41));
+  GameLink link = gamelink::AttachGame(system);
+  for (int size : {0, -1, 5, 21}) {
+    SCOPED_TRACE(size);
+    std::int32_t work = 7;
+    EXPECT_THROW(gamelink::ReadGameMemory(system, link.phandle, 0x5000, size, work),
+                 std::invalid_argument);
+    EXPECT_EQ(work, 7);
+    EXPECT_THROW(gamelink::WriteGameMemory(system, link.phandle, 0x5000, 0, size),
+                 std::invalid_argument);
+    EXPECT_TRUE(system.takeWrites().empty());
+  }
+  gamelink::DetachGame(system, link.phandle);
+}
+
 TEST_F(GameLinkTest, AFailedReadLeavesTheWorkValueAsItWas) {
   system.startGame();
   system.poke32(0x5000, 99);
