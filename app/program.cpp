@@ -3,6 +3,18 @@
 namespace quellmark {
 
 Program::Program(tk::Backend& toolkitBackend, platform::System& systemServices)
-    : toolkit(toolkitBackend), system(systemServices), form1(*this), form2(*this), form3(*this), form4(*this), form5(*this) {}
+    : toolkit(toolkitBackend),
+      system(systemServices),
+      form1(*this),
+      form2(*this),
+      form3(*this),
+      form4(*this),
+      form5(*this) {
+  // However the program ends, the guard window's icon must not stay behind
+  // in the tray.
+  toolkit.onProgramEnd = [this] {
+    if (form3.iconInTray()) form3.RemoveFromTray();
+  };
+}
 
 }  // namespace quellmark

@@ -61,10 +61,14 @@ void Form3::HaltGuard() {
   if (letCheaterGo) gamelink::DetachGame(program_.system, PHandTXT.number());
 }
 
-void Form3::RemoveFromTray() { program_.system.notifyIcon(platform::kNimDelete, TrayData); }
+void Form3::RemoveFromTray() {
+  program_.system.notifyIcon(platform::kNimDelete, TrayData);
+  iconInTray_ = false;
+}
 
 void Form3::Form_Load() {
   TrayData = platform::TrayRecord{};
+  iconInTray_ = false;
   const Form1& settings = program_.form1;
   if (settings.Check1.ticked()) Timer3.setEnabled(true);
   if (settings.Check19.ticked()) InstaGib.setEnabled(true);
@@ -87,6 +91,9 @@ void Form3::Form_Resize() {
 }
 
 void Form3::Form_MouseMove(int x) {
+  // Only the icon's callbacks carry an event as x; over a window wider than
+  // 515 pixels (at a high resolution) an ordinary mouse move reaches that far.
+  if (!iconInTray_) return;
   if (x == kTrayDoubleClick) {
     program_.system.showWindowAsync(handle(), platform::kSwRestore);
     program_.system.setForegroundWindow(handle());
@@ -115,6 +122,7 @@ void Form3::mnuMini_Click() {
   TrayData = MakeTrayData(handle(), kTrayIconId, kTrayFlags, kTrayCallbackMessage, iconHandle(),
                           std::string("Quellmark Server") + '\0');
   program_.system.notifyIcon(platform::kNimAdd, TrayData);
+  iconInTray_ = true;
   setWindowState(tk::WindowState::Minimized);
 }
 

@@ -40,11 +40,14 @@ class Form3 final : public tk::Form {
   // Performs the "Stop" command, as the error window asks.
   void DieForm() { Command1.click(); }
   void RemoveFromTray();
+  // Whether the window is hidden in the tray with its icon.
+  bool iconInTray() const { return iconInTray_; }
 
   platform::TrayRecord TrayData{};
 
  private:
   Program& program_;
+  bool iconInTray_ = false;
 
  public:
   tk::Frame Picture1{*this, {.name = "Picture1", .place = {120, 120, 1815, 550},

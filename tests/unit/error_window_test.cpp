@@ -190,6 +190,148 @@ TEST_F(ErrorWindowTest, ExitEndsTheProgram) {
   EXPECT_THROW(failingRoutine(), tk::ProgramEnded);
 }
 
+TEST_F(ErrorWindowTest, UnderTheErrorWindowTheTrayIconOpensNoMenu) {
+  startSession(true);
+  guard().mnuMini.click();
+  toolkit.onModal = [&](tk::Form&) {
+    guard().userMouseMove(517, 0);  // right click on the icon
+    guard().userMouseMove(515, 0);  // double click on it
+    guard().userChoseMenuCommand(guard().mnuStop.commandId());
+    EXPECT_TRUE(toolkit.popups().empty());
+    EXPECT_TRUE(guard().loaded());
+    EXPECT_FALSE(guard().visible());
+    EXPECT_EQ(system.trayIcons().size(), 1u);
+    errorWindow().GoMain();
+  };
+  failingRoutine();
+  EXPECT_FALSE(guard().loaded());
+  EXPECT_TRUE(system.trayIcons().empty());
+  EXPECT_EQ(form1.ErrorCount.text(), "0");
+}
+
+TEST_F(ErrorWindowTest, TheErrorWindowGoesWithTheGuardWindowWhateverUnloadsIt) {
+  startSession(true);
+  int shown = 0;
+  toolkit.onModal = [&](tk::Form&) {
+    ++shown;
+    EXPECT_TRUE(errorWindow().visible());
+    EXPECT_EQ(toolkit.modalStack().size(), 1u);
+    if (shown == 1) {
+      guard().Command1.click();  // the guard window's own Stop
+      EXPECT_FALSE(errorWindow().loaded());
+      toolkit.advance(60000);  // no countdown left to restart guarding
+      EXPECT_FALSE(guard().loaded());
+    } else {
+      errorWindow().GoMain();
+    }
+  };
+  failingRoutine();
+  EXPECT_EQ(shown, 1);
+  EXPECT_FALSE(guard().loaded());
+  // The next failure opens a fresh error window, one that can be seen.
+  startSession(true);
+  failingRoutine();
+  EXPECT_EQ(shown, 2);
+  EXPECT_FALSE(errorWindow().loaded());
+}
+
+struct WayOut {
+  const char* what;
+  std::function<void(Program&)> take;
+};
+
+TEST_F(ErrorWindowTest, EveryWayOutOfTheProgramDeletesTheTrayIconFirst) {
+  const WayOut ways[] = {
+      {"error window's Exit", [](Program& p) { p.form4.Command1.click(); }},
+      {"Esc in the error window", [](Program& p) { p.form4.userPressedEscape(); }},
+      {"tray menu's Exit", [](Program& p) { p.form3.mnuExit.click(); }},
+      {"button menu's Exit", [](Program& p) { p.form3.mnuExit2.click(); }},
+      {"settings window's Exit", [](Program& p) { p.form1.Command1.click(); }},
+      {"settings window's close box", [](Program& p) { p.form1.userClose(); }},
+  };
+  for (const WayOut& way : ways) {
+    SCOPED_TRACE(way.what);
+    Sandbox box;
+    box.program.form1.show();
+    box.system.startGame();
+    box.system.poke32(gamelink::kVersion123.gameMode, 1);
+    box.system.poke8(gamelink::kVersion123.serverRunning, 1);
+    box.program.form1.Command2.click();
+    box.program.form3.mnuMini.click();
+    ASSERT_EQ(box.system.trayIcons().size(), 1u);
+    bool iconAtTheEnd = true;
+    box.toolkit.onProgramEnd = [&, last = box.toolkit.onProgramEnd] {
+      last();
+      iconAtTheEnd = !box.system.trayIcons().empty();
+    };
+    if (std::string(way.what).find("error") != std::string::npos) {
+      box.toolkit.onModal = [&](tk::Form&) { way.take(box.program); };
+      box.system.faults.readThrows = true;
+      EXPECT_THROW(box.toolkit.advance(150), tk::ProgramEnded);
+    } else {
+      EXPECT_THROW(way.take(box.program), tk::ProgramEnded);
+    }
+    EXPECT_FALSE(iconAtTheEnd);
+    EXPECT_TRUE(box.system.trayIcons().empty());
+  }
+}
+
+struct ErrorKeyCase {
+  const char* focused;  // the error window's control with the focus; null: none
+  bool escape;
+  const char* outcome;
+};
+
+TEST_F(ErrorWindowTest, EnterGoesToTheFocusedButtonAndEscapeToExit) {
+  const ErrorKeyCase cases[] = {
+      {nullptr, false, "stopped"},     {"Command3", false, "stopped"},
+      {"Command2", false, "restarted"}, {"Command1", false, "ended"},
+      {"Command4", false, "countdown stopped"}, {"Command2", true, "ended"},
+  };
+  for (const ErrorKeyCase& c : cases) {
+    SCOPED_TRACE(std::string(c.focused ? c.focused : "no focus") + (c.escape ? " Esc" : " Enter"));
+    Sandbox box;
+    Program& p = box.program;
+    p.form1.show();
+    p.form1.Check1.setValue(1);  // a countdown, and Command4 in sight
+    box.system.startGame();
+    box.system.poke32(gamelink::kVersion123.gameMode, 1);
+    box.system.poke8(gamelink::kVersion123.serverRunning, 1);
+    p.form1.Command2.click();
+    std::string outcome;
+    box.toolkit.onModal = [&](tk::Form&) {
+      for (tk::Control* control : p.form4.controls()) {
+        if (c.focused != nullptr && control->name() == c.focused) p.form4.reportFocus(control);
+      }
+      box.system.faults.readThrows = false;
+      try {
+        if (c.escape) {
+          p.form4.userPressedEscape();
+        } else {
+          p.form4.userPressedEnter();
+        }
+      } catch (const tk::ProgramEnded&) {
+        outcome = "ended";
+        throw;
+      }
+      if (p.form4.loaded()) {
+        outcome = p.form4.Timer1.enabled() ? "nothing" : "countdown stopped";
+        p.form4.GoMain();
+      } else {
+        outcome = p.form3.visible() ? "restarted" : "stopped";
+      }
+    };
+    box.system.faults.readThrows = true;
+    try {
+      box.toolkit.advance(150);
+    } catch (const tk::ProgramEnded&) {
+    }
+    EXPECT_EQ(outcome, c.outcome);
+    if (p.form3.loaded()) p.form3.Command1.click();
+    EXPECT_EQ(box.system.openHandleCount(), 0);
+  }
+}
+
 TEST_F(ErrorWindowTest, AnErrorWhileInTheTrayRemovesTheIconOnRestartOrStop) {
   for (bool restart : {false, true}) {
     startSession(false);

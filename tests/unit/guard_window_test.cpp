@@ -44,10 +44,15 @@ TEST_F(GuardWindowTest, MinimizePutsTheIconInTheTrayAndHidesTheWindow) {
   ASSERT_FALSE(system.trayCalls().empty());
   const platform::TrayCall& added = system.trayCalls().back();
   EXPECT_EQ(added.message, platform::kNimAdd);
+  EXPECT_EQ(added.record.cbSize, 88u);
   EXPECT_EQ(added.record.hWnd, guard().handle());
+  EXPECT_EQ(added.record.uID, 1u);
   EXPECT_EQ(added.record.hIcon, guard().iconHandle());
   EXPECT_EQ(added.record.uFlags, 7u);
   EXPECT_EQ(added.record.uCallbackMessage, 512u);
+  // The tip as the shell gets it: the text, its zero, the builder's zero, blanks.
+  EXPECT_EQ(std::string(added.record.szTip.begin(), added.record.szTip.end()),
+            std::string("Quellmark Server") + '\0' + '\0' + std::string(46, ' '));
   EXPECT_EQ(std::memcmp(&guard().TrayData, &added.record, sizeof added.record), 0);
   EXPECT_EQ(iconsShown(), 1u);
   EXPECT_EQ(guard().windowState(), tk::WindowState::Minimized);
@@ -92,6 +97,24 @@ TEST_F(GuardWindowTest, OrdinaryMouseMovesAndOtherEventsDoNothing) {
   EXPECT_TRUE(system.trayCalls().empty());
 }
 
+TEST_F(GuardWindowTest, MouseMovesAsFarAsTheTrayCodesCountOnlyWhileTheIconIsThere) {
+  // Above about 360 dpi the window is wider than 515 pixels, and the pointer
+  // crossing it reaches x 515 and 517.
+  system.setForeground(0);
+  trayEvent(515);
+  trayEvent(517);
+  choose(guard().mnuMini);
+  choose(guard().mnuRestore);  // back from the tray: the icon is gone
+  const std::size_t trayCalls = system.trayCalls().size();
+  system.setForeground(0);
+  trayEvent(515);
+  trayEvent(517);
+  EXPECT_TRUE(toolkit.popups().empty());
+  EXPECT_EQ(system.foregroundWindow(), 0);
+  EXPECT_TRUE(system.broughtToTop().empty());
+  EXPECT_EQ(system.trayCalls().size(), trayCalls);
+}
+
 TEST_F(GuardWindowTest, TheMenuButtonOpensTheMiniMenu) {
   guard().Command3.click();
   EXPECT_EQ(toolkit.popups(), (std::vector<std::string>{"mnu_2"}));
@@ -124,9 +147,31 @@ TEST_F(GuardWindowTest, ExitFromTheButtonMenuEndsAtOnce) {
 }
 
 TEST_F(GuardWindowTest, StoppingWithoutAnIconDeletesNothingThatIsThere) {
+  // Another program's icon with the same id stays where it is.
+  const platform::Handle other = system.addWindow("Notepad", "x", 555);
+  system.notifyIcon(platform::kNimAdd, MakeTrayData(other, 1, 7, 512, 0, "other"));
   guard().Command1.click();
   EXPECT_EQ(system.trayCalls().back().message, platform::kNimDelete);
-  EXPECT_EQ(iconsShown(), 0u);
+  EXPECT_EQ(system.trayIcons(), (std::set<std::pair<platform::Handle, std::uint32_t>>{{other, 1}}));
+}
+
+TEST_F(GuardWindowTest, MenuCommandIdsNameOneItemOfEitherMenu) {
+  // Automation and the end-to-end tests post these ids.
+  const std::vector<tk::MenuItem*> items = {
+      &guard().mnuRestore, &guard().mnuCheatL2, &guard().mnuStop, &guard().mnuBar0,
+      &guard().mnuExit,    &guard().mnuMini,    &guard().mnuCheatL, &guard().mnuStop2,
+      &guard().mnu0,       &guard().mnuExit2};
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    EXPECT_EQ(items[i]->commandId(), 40001 + static_cast<int>(i)) << items[i]->name();
+  }
+  guard().userChoseMenuCommand(40006);  // "Minimize"
+  EXPECT_FALSE(guard().visible());
+  guard().userChoseMenuCommand(40001);  // "Show"
+  EXPECT_TRUE(guard().visible());
+  guard().userChoseMenuCommand(40007);  // "Cheater list"
+  EXPECT_TRUE(program.form5.visible());
+  guard().userChoseMenuCommand(40003);  // the tray menu's "Stop"
+  EXPECT_FALSE(guard().loaded());
 }
 
 }  // namespace
