@@ -82,10 +82,79 @@ TEST_F(AboutWindowTest, ClosingMidLineStopsAndReopeningStartsAfresh) {
   EXPECT_EQ(form2.caption(), "H");
 }
 
-TEST_F(AboutWindowTest, TheCreditsHaveTheirFixedLines) {
-  EXPECT_STREQ(kCreditLines[0], "Hello and welcome to PQM!");
-  EXPECT_STREQ(kCreditLines[31], "\"It's easy when you know how.\"");
-  for (int empty : {6, 10, 13, 19, 23, 29}) EXPECT_STREQ(kCreditLines[empty - 1], "") << empty;
+TEST_F(AboutWindowTest, TheCreditsHaveTheirThirtyThreeLines) {
+  // null: a line of our own wording (the author's handle, group, contacts,
+  // site, greetings and signature), which must say something.
+  const char* const credits[] = {
+      "Hello and welcome to PQM!",
+      "Project Quellmark v1.1!",
+      "The anti-cheating tool for JJ2",
+      nullptr,
+      nullptr,
+      "",
+      "Please report bugs and errors.",
+      nullptr,
+      nullptr,
+      "",
+      "Visit my site for the latest version.",
+      nullptr,
+      "",
+      "If you have any questions about PQM",
+      "feel free to contact me and ask.",
+      "And if you are new to PQM just hold",
+      "the mouse pointer over any option",
+      "and a help window will appear.",
+      "",
+      nullptr,
+      nullptr,
+      "and everyone else in the JJ2 Community.",
+      "",
+      "Thanks to Epic and Orange games...",
+      "for making JazzJackrabbit 2 (best game)",
+      "and all PQM betatesters for (B)testing.",
+      "Special thanks goes to everyone",
+      "who downloaded PQM and use it.",
+      "",
+      "Long live, JJ2 Community!",
+      "Thanks again for downloading...",
+      "\"It's easy when you know how.\"",
+      nullptr,
+  };
+  static_assert(std::size(credits) == kCreditLineCount);
+  static_assert(kCreditLineCount == 33);
+  for (int line = 1; line <= kCreditLineCount; ++line) {
+    const char* expected = credits[line - 1];
+    if (expected != nullptr) {
+      EXPECT_STREQ(kCreditLines[line - 1], expected) << line;
+    } else {
+      EXPECT_STRNE(kCreditLines[line - 1], "") << line;
+    }
+  }
+}
+
+TEST_F(AboutWindowTest, EnterAndEscBothPressOk) {
+  for (bool escape : {false, true}) {
+    SCOPED_TRACE(escape ? "Esc" : "Enter");
+    bool ownerTookInputBeforeTheWindowWent = false;
+    toolkit.onFormChanged = [&](tk::Form& changed, tk::FormProperty what) {
+      if (&changed == &form2 && what == tk::FormProperty::Visible && !form2.visible()) {
+        ownerTookInputBeforeTheWindowWent = form1.enabled();
+      }
+    };
+    form1.show();
+    toolkit.onModal = [&](tk::Form&) {
+      toolkit.advance(3050);  // in the middle of the first line
+      if (escape) {
+        form2.userPressedEscape();
+      } else {
+        form2.userPressedEnter();
+      }
+    };
+    form1.Command3.click();
+    EXPECT_FALSE(form2.loaded());
+    EXPECT_TRUE(form1.enabled());
+    EXPECT_TRUE(ownerTookInputBeforeTheWindowWent);
+  }
 }
 
 }  // namespace

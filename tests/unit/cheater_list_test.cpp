@@ -22,9 +22,10 @@ TEST_F(CheaterListTest, NewestEntryComesFirstInAllThreeLists) {
   catchCheater("Alice", 4);
   catchCheater("Bob", 12);
   catchCheater("Alice", 17);  // caught twice: two entries
-  EXPECT_EQ(form1.List1.items(), (Items{"Alice", "Bob", "Alice"}));
-  EXPECT_EQ(form1.List2.items(), (Items{"17", "12", "4"}));
-  EXPECT_EQ(window().List1.items(), (Items{"Alice", "Bob", "Alice"}));
+  catchCheater("Carol", 2);
+  EXPECT_EQ(form1.List1.items(), (Items{"Carol", "Alice", "Bob", "Alice"}));
+  EXPECT_EQ(form1.List2.items(), (Items{"2", "17", "12", "4"}));
+  EXPECT_EQ(window().List1.items(), (Items{"Carol", "Alice", "Bob", "Alice"}));
 }
 
 TEST_F(CheaterListTest, DoubleClickShowsTheDetailsOfTheSelectedEntry) {
@@ -48,11 +49,46 @@ TEST_F(CheaterListTest, SelectingInTheWindowPutsTheDetailIntoItsTooltip) {
   EXPECT_TRUE(boxes().empty());
 }
 
+TEST_F(CheaterListTest, EveryReasonCodeHasItsDetail) {
+  const char* const details[] = {
+      "This player had more than 5 hearts.",
+      "This player had some coins.",
+      "This player had food.",
+      "Fire shield detected!",
+      "Water shield detected!",
+      "Plasma shield detected!",
+      "Unknown shield detected!",
+      "This player used Bouncers.",
+      "This player used Ice.",
+      "This player used Seekers.",
+      "This player used RF missiles.",
+      "This player used Toaster.",
+      "This player used TNT.",
+      "This player used Pepper Spray.",
+      "This player used Electro Blaster.",
+      "This player used an unknown gun.",
+      "This player had over 50 bullets.",
+      "This player was airboarding.",
+      "This player was using choprer ears to fly (idle server).",
+      "This player was using choprer ears to fly.",
+      "This player played as an unknown character.",
+      "This player was a bird (idle server).",
+      "This player was a bird.",
+      "This player left the play area (X, idle server).",
+      "This player left the play area (X).",
+      "This player left the play area (Y, idle server).",
+      "This player left the play area (Y).",
+      "This player had too short name.",
+      "This player was nameless.",
+  };
+  static_assert(std::size(details) == 29);
+  for (int code = 1; code <= 29; ++code) {
+    EXPECT_EQ(form1.ChekOut(static_cast<std::uint8_t>(code)), details[code - 1]) << code;
+  }
+}
+
 TEST_F(CheaterListTest, CodesWithoutAMessageGiveTheEmptyText) {
   for (int code : {0, 30, 31, 128, 255}) EXPECT_EQ(form1.ChekOut(static_cast<std::uint8_t>(code)), "");
-  EXPECT_EQ(form1.ChekOut(1), "This player had more than 5 hearts.");
-  EXPECT_EQ(form1.ChekOut(7), "Unknown shield detected!");
-  EXPECT_EQ(form1.ChekOut(28), "This player had too short name.");
 
   catchCheater("Zero", 0);
   form1.List1.userSelect(0);
@@ -127,9 +163,18 @@ TEST_F(CheaterListTest, ServerCheatBringsTheSettingsForwardOnlyOutsideSafeMode) 
     box.system.setForeground(elsewhere);
     if (safeMode) box.program.form1.Check22.userClick();
     box.program.form1.Option1(0).userClick();  // the "Idle server" page is showing
+    // The host reads the notice over the settings window, still on its page.
+    platform::Handle frontAtTheNotice = 0;
+    int pageAtTheNotice = -1;
+    box.toolkit.onMessageBox = [&](const tk::MessageBoxCall&) {
+      frontAtTheNotice = box.system.foregroundWindow();
+      pageAtTheNotice = box.program.form1.Option1.selectedIndex();
+    };
 
     box.program.form1.ServerCheat();
 
+    EXPECT_EQ(frontAtTheNotice, safeMode ? elsewhere : box.program.form1.handle());
+    EXPECT_EQ(pageAtTheNotice, 0);
     EXPECT_EQ(box.system.foregroundWindow(), safeMode ? elsewhere : box.program.form1.handle());
     EXPECT_EQ(box.toolkit.messageBoxes(),
               (std::vector<tk::MessageBoxCall>{

@@ -27,29 +27,42 @@ class GuardSessionTest : public ProgramTest {
 };
 
 struct CheckCase {
-  int game;  // -1 no game, else GameMode with a running server; 100: server not running
+  const char* what;
+  bool game;
+  bool openFails;
+  std::vector<std::uint8_t> serverRunning;  // the bytes from ServerRunning on
+  std::int32_t mode;
   std::vector<tk::MessageBoxCall> told;
 };
 
-TEST_F(GuardSessionTest, StartChecksTheGameAndSaysWhatIsWrong) {
+TEST_F(GuardSessionTest, StartChecksTheGameInOrderAndSaysWhatIsWrong) {
+  const std::vector<tk::MessageBoxCall> noGame{{"Please run Jazz Jackrabbit 2 first.", "Error!"}};
+  const std::vector<tk::MessageBoxCall> notRunning{{"Server not running.", "Error"}};
+  const std::vector<tk::MessageBoxCall> notMultiplayer{{"Game not multiplayer game.", "Error"}};
   const CheckCase cases[] = {
-      {-1, {{"Please run Jazz Jackrabbit 2 first.", "Error!"}}},
-      {100, {{"Server not running.", "Error"}}},
-      {0, {{"Game not multiplayer game.", "Error"}}},
-      {6, {{"Game not multiplayer game.", "Error"}}},
-      {-5, {{"Game not multiplayer game.", "Error"}}},
-      {1, {}},
-      {5, {}},
+      {"no game", false, false, {}, 0, noGame},
+      {"server not running", true, false, {0}, 1, notRunning},
+      {"neither running nor multiplayer: the server is checked first", true, false, {0}, 0,
+       notRunning},
+      {"only the first byte of the flag counts", true, false, {0, 1, 1, 1}, 1, notRunning},
+      {"the open fails: nothing reads, so no server", true, true, {1}, 1, notRunning},
+      {"mode 0", true, false, {1}, 0, notMultiplayer},
+      {"mode 6", true, false, {1}, 6, notMultiplayer},
+      {"mode -5", true, false, {1}, -5, notMultiplayer},
+      {"mode 1", true, false, {1, 0, 0, 0}, 1, {}},
+      {"mode 5", true, false, {1}, 5, {}},
   };
   for (const CheckCase& c : cases) {
-    SCOPED_TRACE(c.game);
+    SCOPED_TRACE(c.what);
     Sandbox box;
     box.program.form1.show();
     box.program.form1.Check1.userClick();  // idle: a passing start writes
-    if (c.game != -1) {
+    if (c.game) {
       box.system.startGame();
-      box.system.poke32(gamelink::kVersion123.gameMode, c.game == 100 ? 1 : c.game);
-      box.system.poke8(gamelink::kVersion123.serverRunning, c.game == 100 ? 0 : 1);
+      box.system.poke32(gamelink::kVersion123.gameMode, c.mode);
+      box.system.poke(platform::FakeSystem::kGameProcessId, gamelink::kVersion123.serverRunning,
+                      c.serverRunning);
+      box.system.faults.openFails = c.openFails;
     }
     box.system.takeWrites();
     box.program.form1.Command2.click();

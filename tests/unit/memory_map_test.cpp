@@ -51,6 +51,39 @@ TEST(MemoryMapTest, SlotOneFieldsLieAtTheGamesAddresses) {
   }
 }
 
+struct FieldShape {
+  const char* name;
+  const Field& field;
+  int width;
+  bool isSigned;
+};
+
+TEST(MemoryMapTest, EveryPlayerFieldHasItsWidthAndSignedness) {
+  const FieldShape fields[] = {
+      {"posX", player::posX, 4, true},
+      {"posY", player::posY, 4, true},
+      {"freezeByte", player::freezeByte, 1, false},
+      {"hearts", player::hearts, 4, true},
+      {"name", player::name, 21, false},
+      {"flyMode", player::flyMode, 4, true},
+      {"weapon", player::weapon, 4, true},
+      {"spectatorByte", player::spectatorByte, 1, false},
+      {"food", player::food, 4, true},
+      {"coins", player::coins, 4, true},
+      {"ammo", player::ammo, 4, true},
+      {"shield", player::shield, 4, true},
+      {"spectatorWord", player::spectatorWord, 4, true},
+      {"character", player::character, 4, true},
+      {"inUse", player::inUse, 4, true},
+  };
+  for (const FieldShape& row : fields) {
+    EXPECT_EQ(row.field.width, row.width) << row.name;
+    EXPECT_EQ(row.field.isSigned, row.isSigned) << row.name;
+  }
+  EXPECT_EQ(gamelink::kNameBytes, 21);
+  EXPECT_EQ(gamelink::kAmmoEntries, 9);
+}
+
 TEST(MemoryMapTest, GlobalsAndTheirFixedDistances) {
   const gamelink::AddressSet& v123 = gamelink::addressSet(0);
   const gamelink::AddressSet& v124 = gamelink::addressSet(1);

@@ -28,11 +28,8 @@ TEST_F(SettingsWindowTest, OpensWithTheDefaults) {
   form1.show();
   EXPECT_EQ(form1.caption(), "Project Quellmark");
   EXPECT_EQ(form1.Combo1.listIndex(), 0);
-  EXPECT_EQ(form1.Combo1.items(), (std::vector<std::string>{"1.23", "1.24 (TSF)"}));
   EXPECT_EQ(form1.Combo2.listIndex(), 2);
-  EXPECT_EQ(form1.Combo2.list(2), "5 secs");
   EXPECT_EQ(form1.Combo3.listIndex(), 0);
-  EXPECT_EQ(form1.Combo3.items(), (std::vector<std::string>{"Kick", "Ban"}));
   for (tk::CheckBox* box : allBoxes()) EXPECT_EQ(box->value(), 0) << box->name();
   EXPECT_FALSE(form1.Check14.enabled());
   EXPECT_EQ(form1.Option1.selectedIndex(), 1);
@@ -46,6 +43,21 @@ TEST_F(SettingsWindowTest, OpensWithTheDefaults) {
   EXPECT_TRUE(form1.Timer1.running());
   EXPECT_EQ(form1.Timer1.interval(), 60000);
   EXPECT_TRUE(boxes().empty());
+}
+
+struct ListItems {
+  const tk::ComboBox& list;
+  std::vector<std::string> items;
+};
+
+TEST_F(SettingsWindowTest, TheDropDownListsHoldTheirItemsInOrder) {
+  const ListItems lists[] = {
+      {form1.Combo1, {"1.23", "1.24 (TSF)"}},
+      {form1.Combo2, {"0.1 sec", "1 sec", "5 secs", "10 secs", "30 secs", "1 min"}},
+      {form1.Combo3, {"Kick", "Ban"}},
+  };
+  form1.show();
+  for (const ListItems& list : lists) EXPECT_EQ(list.list.items(), list.items) << list.list.name();
 }
 
 TEST_F(SettingsWindowTest, EachPageSelectorShowsExactlyItsPage) {
@@ -129,6 +141,7 @@ struct AutoCase {
   int versionBefore;
   int versionAfter;
   std::vector<tk::MessageBoxCall> told;
+  bool detectionFails = false;  // a run-time failure inside the detection
 };
 
 TEST_F(SettingsWindowTest, AutoDetectsOrSaysWhyNot) {
@@ -137,6 +150,9 @@ TEST_F(SettingsWindowTest, AutoDetectsOrSaysWhyNot) {
       {0xC0, 1, 0, {}},
       {0xE8, 0, 1, {}},
       {0x42, 1, 1, {{"Unknown version.", "Error"}}},
+      // Only the detection's own box, and the version as the user left it.
+      {0xC0, 1, 1, {{"Ouch! Error!", "Error"}}, true},
+      {0xE8, 0, 0, {{"Ouch! Error!", "Error"}}, true},
   };
   for (const AutoCase& c : cases) {
     Sandbox box;
@@ -146,6 +162,7 @@ TEST_F(SettingsWindowTest, AutoDetectsOrSaysWhyNot) {
       box.system.startGame();
       box.system.poke8(gamelink::kVersionSignature, static_cast<std::uint8_t>(c.signature));
     }
+    box.system.faults.readThrows = c.detectionFails;
     box.program.form1.Command5.click();
     EXPECT_EQ(box.program.form1.Combo1.listIndex(), c.versionAfter) << c.signature;
     EXPECT_EQ(box.toolkit.messageBoxes(), c.told) << c.signature;
@@ -201,6 +218,45 @@ TEST_F(SettingsWindowTest, ExitAndTheCloseBoxEndTheProgram) {
   secondBox.program.form1.show();
   EXPECT_THROW(secondBox.program.form1.userClose(), tk::ProgramEnded);
   EXPECT_THROW(secondBox.program.form1.userPressedEscape(), tk::ProgramEnded);
+}
+
+struct EnterCase {
+  const char* focused;  // the control with the focus; null: none
+  int page;             // the page showing, so that the control can have the focus
+  const char* outcome;
+};
+
+TEST_F(SettingsWindowTest, EnterPressesTheFocusedPushButtonAndOtherwiseStart) {
+  const EnterCase cases[] = {
+      {nullptr, 1, "started"},        {"Check19", 1, "started"},  {"Combo2", 1, "started"},
+      {"Option1(1)", 1, "started"},   {"Command2", 1, "started"}, {"Command1", 1, "ended"},
+      {"Command3", 1, "about"},       {"Command5", 1, "detected"}, {"Command4", 5, "cleared"},
+  };
+  for (const EnterCase& c : cases) {
+    SCOPED_TRACE(c.focused == nullptr ? "no focus" : c.focused);
+    Sandbox box;  // no game: "Start" and "Auto" both say so
+    Form1& settings = box.program.form1;
+    settings.show();
+    settings.Option1(c.page).userClick();
+    for (tk::Control* control : settings.controls()) {
+      if (c.focused != nullptr && control->name() == c.focused) settings.reportFocus(control);
+    }
+    std::string outcome = "nothing";
+    box.toolkit.onModal = [&](tk::Form& shown) {
+      if (&shown == &box.program.form2) outcome = "about";
+      shown.unload();
+    };
+    try {
+      settings.userPressedEnter();
+    } catch (const tk::ProgramEnded&) {
+      outcome = "ended";
+    }
+    const std::vector<tk::MessageBoxCall>& told = box.toolkit.messageBoxes();
+    if (!told.empty() && told[0].text == "Please run Jazz Jackrabbit 2 first.") outcome = "started";
+    if (!told.empty() && told[0].text == "Game not present in memory.") outcome = "detected";
+    if (settings.List1.tooltip() == kSelectForDetails) outcome = "cleared";
+    EXPECT_EQ(outcome, c.outcome);
+  }
 }
 
 TEST_F(SettingsWindowTest, AboutOpensModallyOverTheSettingsWindow) {
