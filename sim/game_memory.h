@@ -18,6 +18,7 @@ class GameMemory {
   gamelink::Address begin() const { return base_; }
   std::uint64_t end() const { return std::uint64_t{base_} + bytes_.size(); }
   bool covers(gamelink::Address address, std::size_t count) const;
+  std::span<const std::uint8_t> bytes() const { return bytes_; }
 
   // Little-endian values of 1 to 4 bytes, as the game stores them. An
   // address outside the window throws std::out_of_range: every address here

@@ -4,14 +4,18 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "sim/event_log.h"
 #include "sim/fixed_region.h"
 #include "sim/main_window.h"
 #include "sim/region_check.h"
+#include "sim/run_clock.h"
 #include "sim/scenario.h"
 #include "sim/server.h"
+#include "sim/timed_changes.h"
 #include "sim/version_signature.h"
 
 namespace {
@@ -20,6 +24,7 @@ constexpr int kExitBadCommandLine = 2;
 constexpr int kExitBadPlacement = 3;
 constexpr int kExitNoSignature = 4;
 constexpr int kExitNoWindow = 5;
+constexpr int kExitNoLog = 6;
 
 // The tool reads the signature at a fixed address, so the image must sit at
 // the base the game's image has.
@@ -62,15 +67,27 @@ int main(int argc, char** argv) {
   }
   if (scenario.checkOnly) return 0;
 
-  sim::Server server(memory, gamelink::addressSet(scenario.gameVersion));
+  const sim::RunClock clock;
+  std::optional<sim::EventLogFile> log;
+  if (!scenario.logPath.empty()) {
+    log.emplace(scenario.logPath);
+    if (!log->isOpen()) {
+      refuse("The event log \"" + scenario.logPath + "\" could not be opened.");
+      return kExitNoLog;
+    }
+  }
+  sim::Server server(memory, gamelink::addressSet(scenario.gameVersion),
+                     [&clock] { return clock.elapsedMs(); });
+  if (log) server.onEvent([&log](const sim::Event& event) { log->write(event); });
   server.setUp(scenario);
+  sim::TimedChanges changes(scenario);
   // Before the window exists: whoever finds the window must find the byte.
   const std::string error = sim::writeVersionSignature(sim::signatureOf(scenario));
   if (!error.empty()) {
     refuse(error);
     return kExitNoSignature;
   }
-  const int exitCode = sim::runMainWindow(server, scenario.title);
+  const int exitCode = sim::runMainWindow(server, changes, scenario.title);
   if (exitCode < 0) {
     refuse("The main window could not be opened.");
     return kExitNoWindow;

@@ -11,16 +11,21 @@ namespace sim {
 namespace {
 
 // The tool changes the memory from outside; the window only learns of it by
-// looking again.
+// looking again, and the write audit looks at the same beat. The scenario's
+// timed changes need a finer one.
 constexpr UINT_PTR kRefreshTimer = 1;
 constexpr UINT kRefreshMilliseconds = 100;
+constexpr UINT_PTR kScenarioTimer = 2;
+constexpr UINT kScenarioMilliseconds = 10;
 constexpr int kClientWidth = 640;
 constexpr int kClientHeight = 480;
 constexpr int kMargin = 8;
 
 struct WindowData {
   Server* server;
+  TimedChanges* changes;
   HFONT font;
+  int lineHeight;
   std::vector<std::string> shown;
 };
 
@@ -28,12 +33,15 @@ WindowData* dataOf(HWND window) {
   return reinterpret_cast<WindowData*>(GetWindowLongPtrA(window, GWLP_USERDATA));
 }
 
-std::vector<std::string> currentLines(const WindowData& data) {
-  return statusLines(*data.server, readVersionSignature());
+std::vector<std::string> currentLines(HWND window, const WindowData& data) {
+  RECT client{};
+  GetClientRect(window, &client);
+  const int rows = (client.bottom - client.top - 2 * kMargin) / data.lineHeight;
+  return statusLines(*data.server, readVersionSignature(), static_cast<std::size_t>(rows > 0 ? rows : 0));
 }
 
 void refresh(HWND window, WindowData& data) {
-  std::vector<std::string> lines = currentLines(data);
+  std::vector<std::string> lines = currentLines(window, data);
   if (lines != data.shown) {
     data.shown = std::move(lines);
     InvalidateRect(window, nullptr, TRUE);
@@ -44,12 +52,10 @@ void paint(HWND window, const WindowData& data) {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(window, &ps);
   HGDIOBJ oldFont = SelectObject(dc, data.font);
-  TEXTMETRICA metrics;
-  GetTextMetricsA(dc, &metrics);
   int y = kMargin;
   for (const std::string& line : data.shown) {
     TextOutA(dc, kMargin, y, line.c_str(), static_cast<int>(line.size()));
-    y += metrics.tmHeight;
+    y += data.lineHeight;
   }
   SelectObject(dc, oldFont);
   EndPaint(window, &ps);
@@ -69,21 +75,28 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
   if (data == nullptr) return DefWindowProcA(window, message, wParam, lParam);
   switch (message) {
     case WM_TIMER:
+      if (wParam == kScenarioTimer) {
+        data->server->letPlayersRejoin();
+        data->changes->tick(*data->server);
+      } else {
+        data->server->audit();
+        refresh(window, *data);
+      }
+      return 0;
+    case WM_SIZE:
       refresh(window, *data);
       return 0;
     case WM_PAINT:
       paint(window, *data);
       return 0;
     case WM_KEYDOWN:
+      // A real key press also brings a WM_CHAR of '\r', which is left alone
+      // so that one press submits the line once.
       if (wParam == VK_RETURN) submitChat(window, *data);
-      return 0;
-    case WM_CHAR:
-      // A real key press brings both messages; the second finds the line
-      // already cleared and does nothing.
-      if (wParam == '\r') submitChat(window, *data);
       return 0;
     case WM_DESTROY:
       KillTimer(window, kRefreshTimer);
+      KillTimer(window, kScenarioTimer);
       PostQuitMessage(0);
       return 0;
     default:
@@ -128,16 +141,28 @@ int messageLoop() {
   return got == 0 ? static_cast<int>(message.wParam) : -1;
 }
 
+int lineHeightOf(HFONT font) {
+  HDC dc = GetDC(nullptr);
+  HGDIOBJ oldFont = SelectObject(dc, font);
+  TEXTMETRICA metrics{};
+  GetTextMetricsA(dc, &metrics);
+  SelectObject(dc, oldFont);
+  ReleaseDC(nullptr, dc);
+  return metrics.tmHeight > 0 ? metrics.tmHeight : 16;
+}
+
 }  // namespace
 
-int runMainWindow(Server& server, const std::string& title) {
+int runMainWindow(Server& server, TimedChanges& changes, const std::string& title) {
   HINSTANCE instance = GetModuleHandleA(nullptr);
-  WindowData data{&server, makeFont(), {}};
+  HFONT font = makeFont();
+  WindowData data{&server, &changes, font, lineHeightOf(font), {}};
   if (!registerClass(instance)) return -1;
   HWND window = createWindow(instance, title, data);
   if (window == nullptr) return -1;
-  data.shown = currentLines(data);
+  data.shown = currentLines(window, data);
   SetTimer(window, kRefreshTimer, kRefreshMilliseconds, nullptr);
+  if (changes.needsTicks()) SetTimer(window, kScenarioTimer, kScenarioMilliseconds, nullptr);
   ShowWindow(window, SW_SHOWNORMAL);
   UpdateWindow(window);
   const int exitCode = messageLoop();

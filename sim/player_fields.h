@@ -1,6 +1,7 @@
 #pragma once
 // The player fields a scenario may set, by the names the address table uses.
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -8,6 +9,10 @@
 #include "gamelink/address_set.h"
 
 namespace sim {
+
+// Positions count this many units per tile; new players start on tile 5, 5.
+inline constexpr std::int64_t kUnitsPerTile = 0x200000;
+inline constexpr std::int64_t kStartTile = 5;
 
 struct NamedField {
   std::string_view name;

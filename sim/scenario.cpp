@@ -4,6 +4,7 @@
 #include <limits>
 #include <string_view>
 
+#include "sim/byte_text.h"
 #include "sim/number_text.h"
 #include "sim/player_fields.h"
 
@@ -16,8 +17,15 @@ const char* const kUsage =
     "--mode N\n"
     "--level WIDTH HEIGHT\n"
     "--player SLOT NAME\n"
+    "--players N\n"
     "--name-bytes SLOT HEX\n"
     "--set SLOT FIELD VALUE\n"
+    "--cheat-again SLOT FIELD VALUE MS\n"
+    "--rejoin MS\n"
+    "--heal MS\n"
+    "--drift MS\n"
+    "--idle-flag N\n"
+    "--log FILE\n"
     "--title TEXT\n"
     "--check-placement";
 
@@ -99,22 +107,24 @@ std::string onPlayer(Scenario& s, Operands op) {
   return {};
 }
 
-std::optional<std::vector<std::uint8_t>> hexBytes(std::string_view hex) {
-  if (hex.empty() || hex.size() % 2 != 0) return std::nullopt;
-  std::vector<std::uint8_t> bytes;
-  for (std::size_t i = 0; i < hex.size(); i += 2) {
-    const auto value = parseNumber("0x" + std::string(hex.substr(i, 2)));
-    if (!value || *value < 0) return std::nullopt;
-    bytes.push_back(static_cast<std::uint8_t>(*value));
+std::vector<std::uint8_t> bytesOf(std::string_view text) { return {text.begin(), text.end()}; }
+
+std::string onPlayers(Scenario& s, Operands op) {
+  int count = 0;
+  std::string error = readInto(op[0], 1, gamelink::kSlotCount, "--players", count);
+  if (!error.empty()) return error;
+  s.seats.push_back({1, bytesOf("Host")});
+  for (int slot = 2; slot <= count; ++slot) {
+    s.seats.push_back({slot, bytesOf("Player" + std::to_string(slot))});
   }
-  return bytes;
+  return {};
 }
 
 std::string onNameBytes(Scenario& s, Operands op) {
   Seat seat{};
   std::string error = readSlot(op[0], seat.slot);
   if (!error.empty()) return error;
-  const auto bytes = hexBytes(op[1]);
+  const auto bytes = bytesOfHex(op[1]);
   if (!bytes || bytes->size() > gamelink::kNameBytes) {
     return "HEX must be 1 to " + std::to_string(gamelink::kNameBytes) +
            " bytes as pairs of hex digits, not \"" + op[1] + "\"";
@@ -128,16 +138,54 @@ std::string onNameBytes(Scenario& s, Operands op) {
 std::int64_t lowestFor(const gamelink::Field& f) { return -(std::int64_t{1} << (8 * f.width - 1)); }
 std::int64_t highestFor(const gamelink::Field& f) { return (std::int64_t{1} << (8 * f.width)) - 1; }
 
-std::string onSet(Scenario& s, Operands op) {
-  FieldWrite write{};
+// SLOT FIELD VALUE, as --set and --cheat-again take them.
+std::string readFieldWrite(Operands op, FieldWrite& write) {
   std::string error = readSlot(op[0], write.slot);
   if (!error.empty()) return error;
   const auto field = playerFieldByName(op[1]);
   if (!field) return "unknown player field \"" + op[1] + "\"";
   write.field = *field;
-  error = readNumber(op[2], lowestFor(*field), highestFor(*field), "VALUE", write.value);
+  return readNumber(op[2], lowestFor(*field), highestFor(*field), "VALUE", write.value);
+}
+
+std::string onSet(Scenario& s, Operands op) {
+  FieldWrite write{};
+  std::string error = readFieldWrite(op, write);
   if (error.empty()) s.writes.push_back(write);
   return error;
+}
+
+// A day: long enough for any scenario, short enough that sums never overflow.
+constexpr std::int64_t kLongestDelay = 24 * 60 * 60 * 1000;
+
+std::string readDelay(const std::string& text, const char* what, std::optional<std::int64_t>& out) {
+  std::int64_t value = 0;
+  std::string error = readNumber(text, 0, kLongestDelay, what, value);
+  if (error.empty()) out = value;
+  return error;
+}
+
+std::string onCheatAgain(Scenario& s, Operands op) {
+  FieldWrite write{};
+  std::string error = readFieldWrite(op, write);
+  std::optional<std::int64_t> delay;
+  if (error.empty()) error = readDelay(op[3], "MS", delay);
+  if (error.empty()) s.cheats.push_back({write.slot, op[1], write.field, write.value, *delay});
+  return error;
+}
+
+std::string onRejoin(Scenario& s, Operands op) { return readDelay(op[0], "--rejoin", s.rejoinMs); }
+std::string onHeal(Scenario& s, Operands op) { return readDelay(op[0], "--heal", s.healMs); }
+std::string onDrift(Scenario& s, Operands op) { return readDelay(op[0], "--drift", s.driftMs); }
+
+std::string onIdleFlag(Scenario& s, Operands op) {
+  return readInto(op[0], 0, 255, "--idle-flag", s.idleGlobalFlag);
+}
+
+std::string onLog(Scenario& s, Operands op) {
+  if (op[0].empty()) return "--log needs a file name";
+  s.logPath = op[0];
+  return {};
 }
 
 std::string onTitle(Scenario& s, Operands op) {
@@ -156,15 +204,22 @@ struct Option {
   Handler handler;
 };
 
-constexpr std::array<Option, 10> kOptions{{
+constexpr std::array<Option, 17> kOptions{{
     {"--version", 1, onVersion},
     {"--signature", 1, onSignature},
     {"--server", 1, onServer},
     {"--mode", 1, onMode},
     {"--level", 2, onLevel},
     {"--player", 2, onPlayer},
+    {"--players", 1, onPlayers},
     {"--name-bytes", 2, onNameBytes},
     {"--set", 3, onSet},
+    {"--cheat-again", 4, onCheatAgain},
+    {"--rejoin", 1, onRejoin},
+    {"--heal", 1, onHeal},
+    {"--drift", 1, onDrift},
+    {"--idle-flag", 1, onIdleFlag},
+    {"--log", 1, onLog},
     {"--title", 1, onTitle},
     {"--check-placement", 0, onCheckPlacement},
 }};

@@ -23,6 +23,16 @@ struct FieldWrite {
   std::int64_t value;  // fits the field's width
 };
 
+// A player who cheats again: the field holds the value from the start, and
+// the game puts it back a while after anything changed it.
+struct CheatAgain {
+  int slot;
+  std::string fieldName;  // as --set names it
+  gamelink::Field field;
+  std::int64_t value;  // fits the field's width
+  std::int64_t delayMs;
+};
+
 struct Scenario {
   int gameVersion = 0;                    // as gamelink::addressSet takes it: 0 is 1.23
   std::optional<std::uint8_t> signature;  // nothing: the one the version has
@@ -32,6 +42,13 @@ struct Scenario {
   std::int32_t levelHeight = 64;
   std::vector<Seat> seats;          // seated first, in order
   std::vector<FieldWrite> writes;   // then written, in order, so they win over seating
+  std::vector<CheatAgain> cheats;   // then their values, in order
+  std::uint8_t idleGlobalFlag = 0;
+  // What the game does as time goes by; nothing: never.
+  std::optional<std::int64_t> rejoinMs;  // a kicked player sits down again
+  std::optional<std::int64_t> healMs;    // a hurt player heals
+  std::optional<std::int64_t> driftMs;   // the host's idle fields change
+  std::string logPath;                   // empty: no event log
   std::string title = "Jazz Jackrabbit 2 - stand-in server";
   bool checkOnly = false;  // check the memory placement, exit 0 or 3, show nothing
 };

@@ -1,6 +1,8 @@
 #pragma once
-// The lines the main window shows: everything the tool can see or change.
+// The lines the main window shows: everything the tool can see or change,
+// what the server carried out and what changed from outside.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -9,6 +11,9 @@
 
 namespace sim {
 
-std::vector<std::string> statusLines(const Server& server, std::uint8_t signature);
+// At most maxLines lines: when the seated players do not all fit, the table
+// ends with a line that counts the rest.
+std::vector<std::string> statusLines(const Server& server, std::uint8_t signature,
+                                     std::size_t maxLines);
 
 }  // namespace sim

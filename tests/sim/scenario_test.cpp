@@ -54,6 +54,40 @@ TEST(Scenario, SeatsPlayersByNameAndByBytes) {
   EXPECT_EQ(s.seats[1].name, (std::vector<std::uint8_t>{0xA7, 0xA7, 0x7C, 0x00}));
 }
 
+TEST(Scenario, SeatsManyPlayersAndLaterSeatsWin) {
+  const sim::Scenario s = parsed({"--players", "3", "--player", "2", "Bob"});
+  ASSERT_EQ(s.seats.size(), 4u);
+  EXPECT_EQ(s.seats[0].name, (std::vector<std::uint8_t>{'H', 'o', 's', 't'}));
+  EXPECT_EQ(s.seats[2].slot, 3);
+  EXPECT_EQ(s.seats[2].name, (std::vector<std::uint8_t>{'P', 'l', 'a', 'y', 'e', 'r', '3'}));
+  EXPECT_EQ(s.seats[3].slot, 2);
+  EXPECT_EQ(parsed({"--players", "32"}).seats.size(), 32u);
+  EXPECT_EQ(parsed({"--players", "32"}).seats[31].name.size(), 8u);
+}
+
+TEST(Scenario, ReadsWhatHappensAsTimeGoesBy) {
+  const sim::Scenario s =
+      parsed({"--cheat-again", "2", "coins", "7", "150", "--cheat-again", "2", "freezeByte", "-1",
+              "0", "--rejoin", "200", "--heal", "0", "--drift", "86400000", "--idle-flag", "0xFF",
+              "--log", "C:\\x y\\a.log"});
+  ASSERT_EQ(s.cheats.size(), 2u);
+  EXPECT_EQ(s.cheats[0].slot, 2);
+  EXPECT_EQ(s.cheats[0].fieldName, "coins");
+  EXPECT_EQ(s.cheats[0].field.offset, player::coins.offset);
+  EXPECT_EQ(s.cheats[0].value, 7);
+  EXPECT_EQ(s.cheats[0].delayMs, 150);
+  EXPECT_EQ(s.cheats[1].value, -1);
+  EXPECT_EQ(s.rejoinMs, 200);
+  EXPECT_EQ(s.healMs, 0);
+  EXPECT_EQ(s.driftMs, 86400000);
+  EXPECT_EQ(s.idleGlobalFlag, 255);
+  EXPECT_EQ(s.logPath, "C:\\x y\\a.log");
+  const sim::Scenario none = parsed({});
+  EXPECT_FALSE(none.rejoinMs || none.healMs || none.driftMs);
+  EXPECT_EQ(none.idleGlobalFlag, 0);
+  EXPECT_EQ(none.logPath, "");
+}
+
 struct GoodSet {
   Args args;
   gamelink::Field field;
@@ -104,6 +138,19 @@ TEST(Scenario, RejectsBadCommandLines) {
       {"--set", "1", "hearts", "0x100000000"},
       {"--set", "1", "hearts", "5x"},
       {"--set", "1", "hearts"},
+      {"--players", "0"},
+      {"--players", "33"},
+      {"--cheat-again", "2", "coins", "7"},
+      {"--cheat-again", "0", "coins", "7", "1"},
+      {"--cheat-again", "2", "name", "7", "1"},
+      {"--cheat-again", "2", "freezeByte", "256", "1"},
+      {"--cheat-again", "2", "coins", "7", "-1"},
+      {"--rejoin", "soon"},
+      {"--heal", "-5"},
+      {"--drift", "86400001"},
+      {"--idle-flag", "256"},
+      {"--log", ""},
+      {"--log"},
   };
   for (const Args& args : table) {
     EXPECT_NE(sim::parseScenario(args).error, "") << args[0] << " " << args.size();
