@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Prints the cost of the game link's calls against the stand-in game under Wine.
+# Prints the cost of the game link's calls against the stand-in game under Wine,
+# and what the stand-in's write audit costs it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -8,3 +9,4 @@ source scripts/wine-session.sh
 wine_session_start bench xvfb
 trap wine_session_stop EXIT
 wine build/win32/tests/attach_benchmark.exe
+wine build/win32/tests/write_audit_benchmark.exe

@@ -37,7 +37,8 @@ std::vector<std::string> currentLines(HWND window, const WindowData& data) {
   RECT client{};
   GetClientRect(window, &client);
   const int rows = (client.bottom - client.top - 2 * kMargin) / data.lineHeight;
-  return statusLines(*data.server, readVersionSignature(), static_cast<std::size_t>(rows > 0 ? rows : 0));
+  return statusLines(*data.server, readVersionSignature(),
+                     static_cast<std::size_t>(rows > 0 ? rows : 0));
 }
 
 void refresh(HWND window, WindowData& data) {
@@ -117,9 +118,8 @@ bool registerClass(HINSTANCE instance) {
 }
 
 HFONT makeFont() {
-  return CreateFontA(-14, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET,
-                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                     FIXED_PITCH | FF_MODERN, "Courier New");
+  return CreateFontA(-14, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                     CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FIXED_PITCH | FF_MODERN, "Courier New");
 }
 
 HWND createWindow(HINSTANCE instance, const std::string& title, WindowData& data) {

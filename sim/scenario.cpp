@@ -47,8 +47,8 @@ std::string readNumber(const std::string& text, std::int64_t low, std::int64_t h
 }
 
 template <typename T>
-std::string readInto(const std::string& text, std::int64_t low, std::int64_t high,
-                     const char* what, T& out) {
+std::string readInto(const std::string& text, std::int64_t low, std::int64_t high, const char* what,
+                     T& out) {
   std::int64_t value = 0;
   std::string error = readNumber(text, low, high, what, value);
   if (error.empty()) out = static_cast<T>(value);
@@ -107,7 +107,9 @@ std::string onPlayer(Scenario& s, Operands op) {
   return {};
 }
 
-std::vector<std::uint8_t> bytesOf(std::string_view text) { return {text.begin(), text.end()}; }
+std::vector<std::uint8_t> bytesOf(std::string_view text) {
+  return {text.begin(), text.end()};
+}
 
 std::string onPlayers(Scenario& s, Operands op) {
   int count = 0;
@@ -135,8 +137,12 @@ std::string onNameBytes(Scenario& s, Operands op) {
 }
 
 // The values a field of this width can hold, read as signed or unsigned.
-std::int64_t lowestFor(const gamelink::Field& f) { return -(std::int64_t{1} << (8 * f.width - 1)); }
-std::int64_t highestFor(const gamelink::Field& f) { return (std::int64_t{1} << (8 * f.width)) - 1; }
+std::int64_t lowestFor(const gamelink::Field& f) {
+  return -(std::int64_t{1} << (8 * f.width - 1));
+}
+std::int64_t highestFor(const gamelink::Field& f) {
+  return (std::int64_t{1} << (8 * f.width)) - 1;
+}
 
 // SLOT FIELD VALUE, as --set and --cheat-again take them.
 std::string readFieldWrite(Operands op, FieldWrite& write) {
@@ -174,9 +180,15 @@ std::string onCheatAgain(Scenario& s, Operands op) {
   return error;
 }
 
-std::string onRejoin(Scenario& s, Operands op) { return readDelay(op[0], "--rejoin", s.rejoinMs); }
-std::string onHeal(Scenario& s, Operands op) { return readDelay(op[0], "--heal", s.healMs); }
-std::string onDrift(Scenario& s, Operands op) { return readDelay(op[0], "--drift", s.driftMs); }
+std::string onRejoin(Scenario& s, Operands op) {
+  return readDelay(op[0], "--rejoin", s.rejoinMs);
+}
+std::string onHeal(Scenario& s, Operands op) {
+  return readDelay(op[0], "--heal", s.healMs);
+}
+std::string onDrift(Scenario& s, Operands op) {
+  return readDelay(op[0], "--drift", s.driftMs);
+}
 
 std::string onIdleFlag(Scenario& s, Operands op) {
   return readInto(op[0], 0, 255, "--idle-flag", s.idleGlobalFlag);
@@ -243,8 +255,8 @@ ParseOutcome parseScenario(std::span<const std::string> args) {
       return outcome;
     }
     if (args.size() - at - 1 < option->operandCount) {
-      outcome.error = std::string(option->name) + " needs " +
-                      std::to_string(option->operandCount) + " value(s)";
+      outcome.error = std::string(option->name) + " needs " + std::to_string(option->operandCount) +
+                      " value(s)";
       return outcome;
     }
     outcome.error = option->handler(outcome.scenario, args.subspan(at + 1, option->operandCount));

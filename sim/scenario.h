@@ -40,9 +40,9 @@ struct Scenario {
   std::int32_t gameMode = 1;
   std::int32_t levelWidth = 64;
   std::int32_t levelHeight = 64;
-  std::vector<Seat> seats;          // seated first, in order
-  std::vector<FieldWrite> writes;   // then written, in order, so they win over seating
-  std::vector<CheatAgain> cheats;   // then their values, in order
+  std::vector<Seat> seats;         // seated first, in order
+  std::vector<FieldWrite> writes;  // then written, in order, so they win over seating
+  std::vector<CheatAgain> cheats;  // then their values, in order
   std::uint8_t idleGlobalFlag = 0;
   // What the game does as time goes by; nothing: never.
   std::optional<std::int64_t> rejoinMs;  // a kicked player sits down again

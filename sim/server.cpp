@@ -25,7 +25,9 @@ std::string addressText(gamelink::Address address) {
   return text;
 }
 
-std::string byteText(std::uint8_t byte) { return hexText(std::span(&byte, 1)); }
+std::string byteText(std::uint8_t byte) {
+  return hexText(std::span(&byte, 1));
+}
 
 }  // namespace
 
@@ -90,11 +92,14 @@ void Server::writeOwnBytes(gamelink::Address address, std::span<const std::uint8
   audit_.acceptOwn(address, bytes.size());
 }
 
-void Server::audit() { reportChanges(audit_.findChanges()); }
+void Server::audit() {
+  reportChanges(audit_.findChanges());
+}
 
 void Server::reportChanges(const std::vector<ByteChange>& changes) {
   for (const ByteChange& change : changes) {
-    record("changed", {addressText(change.address), byteText(change.before), byteText(change.after)});
+    record("changed",
+           {addressText(change.address), byteText(change.before), byteText(change.after)});
   }
 }
 
@@ -108,7 +113,9 @@ std::uint64_t Server::eventCount(const std::string& kind) const {
   return found == eventCounts_.end() ? 0 : found->second;
 }
 
-bool Server::inUse(int slot) const { return field(slot, player::inUse) != 0; }
+bool Server::inUse(int slot) const {
+  return field(slot, player::inUse) != 0;
+}
 
 NameBytes Server::nameOf(int slot) const {
   NameBytes name{};
@@ -204,7 +211,6 @@ void Server::rejoin(const Rejoin& r) {
   }
   // Someone else sat down meanwhile; the seat is taken.
   if (inUse(r.slot)) return;
-  audit();
   seat(r.slot, r.name);
   applyScenarioValues(r.slot);
   record("rejoin", {number});

@@ -18,29 +18,30 @@ std::string format(const char* pattern, auto... values) {
   return text;
 }
 
-long long number(std::int64_t value) { return static_cast<long long>(value); }
+long long number(std::int64_t value) {
+  return static_cast<long long>(value);
+}
 
 std::string versionLine(const Server& server, std::uint8_t signature) {
-  return format("Game version %s   Signature byte at 0x%X: 0x%02X",
-                server.addressSet().versionName, gamelink::kVersionSignature,
-                static_cast<unsigned>(signature));
+  return format("Game version %s   Signature byte at 0x%X: 0x%02X", server.addressSet().versionName,
+                gamelink::kVersionSignature, static_cast<unsigned>(signature));
 }
 
 std::string globalsLine(const Server& server) {
   const GameMemory& memory = server.memory();
   const gamelink::AddressSet& set = server.addressSet();
-  return format("ServerRunning %lld   GameMode %lld   Level %lld x %lld tiles",
-                number(memory.read(set.serverRunning, 1, false)),
-                number(memory.read(set.gameMode, 4, true)),
-                number(memory.read(set.levelWidth, 4, true)),
-                number(memory.read(set.levelHeight, 4, true)));
+  return format(
+      "ServerRunning %lld   GameMode %lld   Level %lld x %lld tiles",
+      number(memory.read(set.serverRunning, 1, false)), number(memory.read(set.gameMode, 4, true)),
+      number(memory.read(set.levelWidth, 4, true)), number(memory.read(set.levelHeight, 4, true)));
 }
 
 std::string hostIdleLine(const Server& server) {
   const auto f = [&](const gamelink::Field& field) { return number(server.field(kHost, field)); };
-  return format("Host: freezeByte %lld  spectatorByte %lld  spectatorWord %lld  idleGlobalFlag %lld",
-                f(player::freezeByte), f(player::spectatorByte), f(player::spectatorWord),
-                number(server.memory().read(server.addressSet().idleGlobalFlag, 1, false)));
+  return format(
+      "Host: freezeByte %lld  spectatorByte %lld  spectatorWord %lld  idleGlobalFlag %lld",
+      f(player::freezeByte), f(player::spectatorByte), f(player::spectatorWord),
+      number(server.memory().read(server.addressSet().idleGlobalFlag, 1, false)));
 }
 
 std::string hostAmmoLine(const Server& server) {
@@ -82,7 +83,9 @@ std::string bannedLine(const Server& server) {
   return line;
 }
 
-unsigned long long count(std::uint64_t value) { return static_cast<unsigned long long>(value); }
+unsigned long long count(std::uint64_t value) {
+  return static_cast<unsigned long long>(value);
+}
 
 std::string countsLine(const Server& server) {
   return format("Rejoined %llu   Refused %llu   Cheated again %llu   Healed %llu   Drifted %llu",
@@ -97,8 +100,8 @@ std::vector<std::string> commandLines(const Server& server) {
   lines.push_back(format("Commands carried out: %llu%s", count(carriedOut),
                          carriedOut > server.recentCommands().size() ? ", the last ones:" : ""));
   for (const CarriedOut& command : server.recentCommands()) {
-    lines.push_back(format("  %9.3f s  %s", static_cast<double>(command.ms) / 1000.0,
-                           command.text.c_str()));
+    lines.push_back(
+        format("  %9.3f s  %s", static_cast<double>(command.ms) / 1000.0, command.text.c_str()));
   }
   return lines;
 }
@@ -128,13 +131,13 @@ std::vector<std::string> statusLines(const Server& server, std::uint8_t signatur
                                      std::size_t maxLines) {
   const std::vector<std::string> top{versionLine(server, signature), globalsLine(server),
                                      hostIdleLine(server), hostAmmoLine(server), ""};
-  std::vector<std::string> bottom{"",
-                                  "Chat line: " + shownText(server.chatLine()),
-                                  "Last event: " + server.lastEvent(),
-                                  bannedLine(server),
-                                  countsLine(server),
-                                  format("Bytes changed from outside: %llu",
-                                         count(server.outsideChangedBytes()))};
+  std::vector<std::string> bottom{
+      "",
+      "Chat line: " + shownText(server.chatLine()),
+      "Last event: " + server.lastEvent(),
+      bannedLine(server),
+      countsLine(server),
+      format("Bytes changed from outside: %llu", count(server.outsideChangedBytes()))};
   append(bottom, commandLines(server));
   const std::size_t fixed = top.size() + bottom.size();
   std::vector<std::string> lines = top;

@@ -25,8 +25,8 @@ constexpr HostValue kDriftedHost[] = {
     {player::flyMode, 0},
     {player::shield, 0},
     {player::hearts, 4},
-    {player::posX, kStartTile * kUnitsPerTile},
-    {player::posY, kStartTile * kUnitsPerTile},
+    {player::posX, kStartTile* kUnitsPerTile},
+    {player::posY, kStartTile* kUnitsPerTile},
     {player::weapon, 0},
 };
 constexpr std::int64_t kDriftedAmmo = 3;
@@ -34,8 +34,8 @@ constexpr int kHost = 1;
 
 // The value as the field's bytes hold it, whatever sign it was given with.
 std::int64_t asStored(const gamelink::Field& field, std::int64_t value) {
-  const std::uint64_t mask = field.width >= 8 ? ~std::uint64_t{0}
-                                              : (std::uint64_t{1} << (8 * field.width)) - 1;
+  const std::uint64_t mask =
+      field.width >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * field.width)) - 1;
   return static_cast<std::int64_t>(static_cast<std::uint64_t>(value) & mask);
 }
 
@@ -55,21 +55,15 @@ TimedChanges::TimedChanges(const Scenario& scenario)
 }
 
 void TimedChanges::tick(Server& server) {
+  // Each write looks at the bytes it covers first (Server::writeField), so
+  // no whole look at the memory is needed here, at this fine beat.
   const std::int64_t now = server.now();
-  // One look at the whole memory before the first write of this tick, so
-  // the log tells what came from outside before what the game did.
-  bool audited = false;
-  const BeforeWriting beforeWriting = [&] {
-    if (!audited) server.audit();
-    audited = true;
-  };
-  healHurtPlayers(server, now, beforeWriting);
-  for (CheatWatch& watch : cheats_) cheatAgain(server, watch, now, beforeWriting);
-  drift(server, now, beforeWriting);
+  healHurtPlayers(server, now);
+  for (CheatWatch& watch : cheats_) cheatAgain(server, watch, now);
+  drift(server, now);
 }
 
-void TimedChanges::healHurtPlayers(Server& server, std::int64_t now,
-                                   const BeforeWriting& beforeWriting) {
+void TimedChanges::healHurtPlayers(Server& server, std::int64_t now) {
   if (!healMs_) return;
   for (int slot = 1; slot <= gamelink::kSlotCount; ++slot) {
     std::optional<std::int64_t>& since = hurtSince_[static_cast<std::size_t>(slot)];
@@ -79,15 +73,13 @@ void TimedChanges::healHurtPlayers(Server& server, std::int64_t now,
     }
     if (!since) since = now;
     if (now - *since < *healMs_) continue;
-    beforeWriting();
     server.writeField(slot, player::hearts, kHealthyHearts);
     server.record("heal", {std::to_string(slot), std::to_string(kHealthyHearts)});
     since.reset();
   }
 }
 
-void TimedChanges::cheatAgain(Server& server, CheatWatch& watch, std::int64_t now,
-                              const BeforeWriting& beforeWriting) {
+void TimedChanges::cheatAgain(Server& server, CheatWatch& watch, std::int64_t now) {
   const CheatAgain& cheat = watch.cheat;
   const bool stillCheating =
       storedField(server, cheat.slot, cheat.field) == asStored(cheat.field, cheat.value);
@@ -97,16 +89,14 @@ void TimedChanges::cheatAgain(Server& server, CheatWatch& watch, std::int64_t no
   }
   if (!watch.resetSince) watch.resetSince = now;
   if (now - *watch.resetSince < cheat.delayMs) return;
-  beforeWriting();
   server.writeField(cheat.slot, cheat.field, cheat.value);
   server.record("cheat", {std::to_string(cheat.slot), cheat.fieldName,
                           std::to_string(server.field(cheat.slot, cheat.field))});
   watch.resetSince.reset();
 }
 
-void TimedChanges::drift(Server& server, std::int64_t now, const BeforeWriting& beforeWriting) {
+void TimedChanges::drift(Server& server, std::int64_t now) {
   if (!driftMs_ || now < nextDrift_) return;
-  beforeWriting();
   const gamelink::AddressSet& set = server.addressSet();
   for (const HostValue& host : kDriftedHost) server.writeField(kHost, host.field, host.value);
   server.writeField(kHost, player::character, set.resetCharacter);

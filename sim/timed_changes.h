@@ -6,7 +6,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -28,12 +27,9 @@ class TimedChanges {
     CheatAgain cheat;
     std::optional<std::int64_t> resetSince;
   };
-  using BeforeWriting = std::function<void()>;
-
-  void healHurtPlayers(Server& server, std::int64_t now, const BeforeWriting& beforeWriting);
-  void cheatAgain(Server& server, CheatWatch& watch, std::int64_t now,
-                  const BeforeWriting& beforeWriting);
-  void drift(Server& server, std::int64_t now, const BeforeWriting& beforeWriting);
+  void healHurtPlayers(Server& server, std::int64_t now);
+  void cheatAgain(Server& server, CheatWatch& watch, std::int64_t now);
+  void drift(Server& server, std::int64_t now);
 
   std::vector<CheatWatch> cheats_;
   std::optional<std::int64_t> healMs_;

@@ -67,9 +67,9 @@ TEST(Scenario, SeatsManyPlayersAndLaterSeatsWin) {
 
 TEST(Scenario, ReadsWhatHappensAsTimeGoesBy) {
   const sim::Scenario s =
-      parsed({"--cheat-again", "2", "coins", "7", "150", "--cheat-again", "2", "freezeByte", "-1",
-              "0", "--rejoin", "200", "--heal", "0", "--drift", "86400000", "--idle-flag", "0xFF",
-              "--log", "C:\\x y\\a.log"});
+      parsed({"--cheat-again", "2",        "coins",       "7",        "150",   "--cheat-again", "2",
+              "freezeByte",    "-1",       "0",           "--rejoin", "200",   "--heal",        "0",
+              "--drift",       "86400000", "--idle-flag", "0xFF",     "--log", "C:\\x y\\a.log"});
   ASSERT_EQ(s.cheats.size(), 2u);
   EXPECT_EQ(s.cheats[0].slot, 2);
   EXPECT_EQ(s.cheats[0].fieldName, "coins");

@@ -176,8 +176,8 @@ TEST_F(RejoinTest, ABannedNameIsRefusedInEverySlot) {
   type("kick 3");
   takeEvents();
   EXPECT_EQ(rejoinAt(1300), std::vector<std::string>{"1300 refused 7 " + kCheatHex});
-  EXPECT_EQ(rejoinAt(1400), std::vector<std::string>{"1400 refused 3 43686561740078" +
-                                                     std::string(28, '0')});
+  EXPECT_EQ(rejoinAt(1400),
+            std::vector<std::string>{"1400 refused 3 43686561740078" + std::string(28, '0')});
   EXPECT_FALSE(server_.inUse(7));
   EXPECT_FALSE(server_.inUse(3));
   EXPECT_EQ(server_.lastEvent(), "refused 3 (Cheat): banned");

@@ -33,7 +33,8 @@ TEST_F(StatusTextTest, ShowsTheHostsIdleFields) {
     poke(gamelink::ammoAddress(set_, 1, entry), 4, entry - 1);
   }
   const Lines lines = sim::statusLines(server_, 0xE8, 40);
-  EXPECT_TRUE(has(lines, "Host: freezeByte 200  spectatorByte 201  spectatorWord 670  idleGlobalFlag 1"));
+  EXPECT_TRUE(
+      has(lines, "Host: freezeByte 200  spectatorByte 201  spectatorWord 670  idleGlobalFlag 1"));
   EXPECT_TRUE(has(lines, "Host ammo: -1 0 1 2 3 4 5 6 7"));
 }
 
@@ -45,12 +46,14 @@ TEST_F(StatusTextTest, ListsTheLastTenCommandsWithTheCountOfAll) {
   }
   server_.audit();
   const Lines lines = sim::statusLines(server_, 0xE8, 40);
-  const auto heading = std::find(lines.begin(), lines.end(), "Commands carried out: 12, the last ones:");
+  const auto heading =
+      std::find(lines.begin(), lines.end(), "Commands carried out: 12, the last ones:");
   ASSERT_NE(heading, lines.end());
   ASSERT_EQ(lines.end() - heading, 11);
   EXPECT_EQ(heading[1], "      3.000 s  kick 3 (P)");
   EXPECT_EQ(heading[10], "     12.000 s  kick 12 (P)");
-  EXPECT_TRUE(has(lines, "Bytes changed from outside: " + std::to_string(server_.outsideChangedBytes())));
+  EXPECT_TRUE(
+      has(lines, "Bytes changed from outside: " + std::to_string(server_.outsideChangedBytes())));
 }
 
 TEST_F(StatusTextTest, ThirtyTwoPlayersFitTheWindowWithTheRestCounted) {
@@ -67,9 +70,11 @@ TEST_F(StatusTextTest, ThirtyTwoPlayersFitTheWindowWithTheRestCounted) {
   }
   // With room for all of them, all are shown and nothing is counted.
   const Lines all = sim::statusLines(server_, 0xE8, 60);
-  EXPECT_TRUE(has(all, "  32 P                       5    0    0    0   55     0     0   5.00   5.00"));
-  EXPECT_EQ(std::count_if(all.begin(), all.end(),
-                          [](const std::string& l) { return l.find("more seated") != std::string::npos; }),
+  EXPECT_TRUE(
+      has(all, "  32 P                       5    0    0    0   55     0     0   5.00   5.00"));
+  EXPECT_EQ(std::count_if(
+                all.begin(), all.end(),
+                [](const std::string& l) { return l.find("more seated") != std::string::npos; }),
             0);
 }
 

@@ -38,7 +38,8 @@ TEST_F(TimedChangesTest, NothingToDoNeedsNoTicks) {
 
 TEST_F(TimedChangesTest, ACheaterPutsTheValueBackTheDelayAfterItWasSeenReset) {
   sim::Scenario scenario;
-  scenario.cheats = {{2, "coins", player::coins, 7, 200}, {2, "freezeByte", player::freezeByte, -1, 0}};
+  scenario.cheats = {{2, "coins", player::coins, 7, 200},
+                     {2, "freezeByte", player::freezeByte, -1, 0}};
   start(scenario);
   EXPECT_EQ(server_.field(2, player::coins), 7);
   EXPECT_EQ(server_.field(2, player::freezeByte), 255);
@@ -104,7 +105,7 @@ TEST_F(TimedChangesTest, TheHostsIdleFieldsDriftOnABeatFromTheStart) {
   scenario.idleGlobalFlag = 1;
   start(scenario);
   const gamelink::Field held[] = {player::freezeByte, player::spectatorByte, player::spectatorWord,
-                                  player::flyMode, player::shield, player::weapon};
+                                  player::flyMode,    player::shield,        player::weapon};
   for (const gamelink::Field& field : held) pokeField(1, field, 200);
   pokeField(1, player::posX, -1);
   server_.audit();

@@ -33,7 +33,8 @@ TEST_F(WriteAuditTest, FindsEveryChangedByteOnceWithItsOldAndNewValue) {
                                        kBase + kSize - 1};
   for (gamelink::Address address : changed) at(address) = 0x99;
   const std::vector<sim::ByteChange> found = audit_.findChanges();
-  EXPECT_EQ(addressesOf(found), std::vector<gamelink::Address>(std::begin(changed), std::end(changed)));
+  EXPECT_EQ(addressesOf(found),
+            std::vector<gamelink::Address>(std::begin(changed), std::end(changed)));
   for (const sim::ByteChange& change : found) {
     EXPECT_EQ(change.before, 0x11);
     EXPECT_EQ(change.after, 0x99);
