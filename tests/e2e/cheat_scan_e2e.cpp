@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <set>
 #include <thread>
 
 #include "gamelink/address_set.h"
 #include "tests/e2e/quellmark_session.h"
+#include "tests/e2e/standin_log.h"
 
 namespace e2e {
 namespace {
@@ -46,6 +49,29 @@ class ForegroundThief {
   std::atomic<HWND> window_{nullptr};
   std::thread thread_;
 };
+
+// Bytes 0 to 58 of the chat line as the punishment leaves them: a space, the
+// command from byte 1, zeros after.
+std::vector<std::uint8_t> chatCommand(const std::string& command) {
+  std::vector<std::uint8_t> line(gamelink::kChatLineBytes, 0);
+  line[0] = ' ';
+  std::copy(command.begin(), command.end(), line.begin() + 1);
+  return line;
+}
+
+std::vector<std::string> commandsCarriedOut(const std::vector<StandinEvent>& events) {
+  std::vector<std::string> done;
+  for (const StandinEvent& event : events) {
+    if (event.kind == "kick" || event.kind == "ban") done.push_back(event.kind + " " + event.operands[0]);
+  }
+  return done;
+}
+
+std::vector<std::vector<std::uint8_t>> chatLinesAtEnter(const std::vector<StandinEvent>& events) {
+  std::vector<std::vector<std::uint8_t>> lines;
+  for (const StandinEvent& event : eventsOfKind(events, "enter")) lines.push_back(hexBytes(event.operands[0]));
+  return lines;
+}
 
 class CheatScanE2E : public QuellmarkSession {
  protected:
@@ -98,9 +124,10 @@ class CheatScanE2E : public QuellmarkSession {
   }
 };
 
-TEST_F(CheatScanE2E, ACheaterAtStartIsListedResetAndKickedByTheServer) {
-  startGame("--version 1.23 --player 1 Host --player 3 Lori --set 3 hearts 9 --set 3 weapon 2"
-            " --set 3 ammo1 40");
+TEST_F(CheatScanE2E, CheatersAtStartAreListedResetAndKickedOnceEach) {
+  const std::string log = freshLogPath("kick.log");
+  startGame("--version 1.23 --log " + log + " --player 1 Host --player 7 Lori --set 7 hearts 9"
+            " --set 7 weapon 2 --set 7 ammo1 40 --player 12 Jazz --set 12 shield 5");
   HWND settings = startTool();
   chooseFastScan(settings);
   GameMemory memory(game.id());
@@ -111,22 +138,30 @@ TEST_F(CheatScanE2E, ACheaterAtStartIsListedResetAndKickedByTheServer) {
   // "SECURING" from the catch until the scan that follows the kick.
   EXPECT_TRUE(waitUntil([&] { return status(guard) == "SECURING"; }, milliseconds(3000)));
   screenshot("guard_securing");
-  EXPECT_TRUE(waitUntil([&] { return memory.read32(at(3, player::inUse)) == 0; },
-                        milliseconds(3000)));
-  EXPECT_EQ(listed(settings), std::vector<std::string>{"Lori"});
-  EXPECT_EQ(memory.read32(at(3, player::hearts)), 3);
-  EXPECT_EQ(memory.read32(at(3, player::weapon)), 0);
-  EXPECT_EQ(memory.read32(gamelink::ammoAddress(gamelink::kVersion123, 3, 1)), 0);
-  EXPECT_EQ(memory.read32(at(3, player::character)), 54);
-  EXPECT_EQ(memory.read32(at(3, player::posX)), 0x200000);
-  EXPECT_EQ(memory.read32(at(3, player::posY)), 0x200000);
+  waitForEvents(log, "kick", 2);
   EXPECT_TRUE(waitUntil([&] { return status(guard) == "ON GUARD"; }, milliseconds(2000)));
+  settle(milliseconds(500));  // long enough for a second kick, were there one
+
+  const std::vector<StandinEvent> events = readStandinLog(log);
+  EXPECT_EQ(commandsCarriedOut(events), (std::vector<std::string>{"kick 7", "kick 12"}));
+  EXPECT_EQ(chatLinesAtEnter(events), (std::vector<std::vector<std::uint8_t>>{
+                                          chatCommand("kick 7"), chatCommand("kick 12")}));
+  EXPECT_EQ(listed(settings), (std::vector<std::string>{"Jazz", "Lori"}));
+  EXPECT_EQ(memory.read32(at(7, player::hearts)), 3);
+  EXPECT_EQ(memory.read32(at(7, player::weapon)), 0);
+  EXPECT_EQ(memory.read32(gamelink::ammoAddress(gamelink::kVersion123, 7, 1)), 0);
+  EXPECT_EQ(memory.read32(at(7, player::character)), 54);
+  EXPECT_EQ(memory.read32(at(7, player::posX)), 0x200000);
+  EXPECT_EQ(memory.read32(at(7, player::posY)), 0x200000);
+  EXPECT_EQ(memory.read32(at(12, player::shield)), 0);
+  EXPECT_EQ(memory.read8(gamelink::kVersion123.letcount), 10);
   pressKey(guard, VK_ESCAPE);
 }
 
 TEST_F(CheatScanE2E, TwoCheatersAreBannedLowerSlotFirstAndListedNewestFirst) {
-  startGame("--version 1.24 --player 1 Host --player 7 Seven --player 3 Three"
-            " --set 7 coins 4 --set 3 shield 9");
+  const std::string log = freshLogPath("ban.log");
+  startGame("--version 1.24 --log " + log + " --rejoin 100 --player 1 Host --player 7 Seven"
+            " --player 3 Three --set 7 coins 4 --set 3 shield 9");
   HWND settings = startTool();
   chooseFastScan(settings, 1);
   tick(settings, "Misc", "No Coins");
@@ -137,6 +172,16 @@ TEST_F(CheatScanE2E, TwoCheatersAreBannedLowerSlotFirstAndListedNewestFirst) {
                         milliseconds(3000)));
   EXPECT_EQ(memory.read32(at(3, player::inUse, 1)), 0);
   EXPECT_EQ(memory.read32(at(3, player::character, 1)), 55);
+  // A banned name cannot come back.
+  const std::vector<StandinEvent> refused = waitForEvents(log, "refused", 2);
+  ASSERT_EQ(refused.size(), 2u);
+  EXPECT_EQ(refused[0].operands[0], "3");
+  EXPECT_EQ(refused[1].operands[0], "7");
+  const std::vector<StandinEvent> events = readStandinLog(log);
+  EXPECT_EQ(commandsCarriedOut(events), (std::vector<std::string>{"ban 3", "ban 7"}));
+  EXPECT_EQ(chatLinesAtEnter(events), (std::vector<std::vector<std::uint8_t>>{
+                                          chatCommand("ban 3"), chatCommand("ban 7")}));
+  EXPECT_EQ(memory.read8(gamelink::kVersion124.letcount), 10);
   pressKey(guard, VK_ESCAPE);
   ASSERT_TRUE(waitUntil([&] { return isVisible(settings); }));
   click(child(settings, "Button", "Cheater list"));
@@ -229,6 +274,72 @@ TEST_F(CheatScanE2E, AFailingRunOpensTheErrorWindowAndRestartGuardsAgain) {
   EXPECT_TRUE(waitUntil([&] { return status(again) == "ON GUARD"; }, milliseconds(2000)));
   EXPECT_FALSE(isVisible(settings));
   pressKey(again, VK_ESCAPE);
+}
+
+// The bytes the scan and the punishment may change: the reset fields of a
+// guest, bytes 0 to 58 of the chat line, and letcount.
+std::set<std::uint32_t> punishmentWriteSet(const gamelink::AddressSet& set) {
+  std::set<std::uint32_t> allowed;
+  const auto add = [&](std::uint32_t address, int bytes) {
+    for (int k = 0; k < bytes; ++k) allowed.insert(address + static_cast<std::uint32_t>(k));
+  };
+  for (int slot = 2; slot <= gamelink::kSlotCount; ++slot) {
+    for (const gamelink::Field& field : {player::hearts, player::coins, player::food,
+                                         player::shield, player::weapon, player::flyMode,
+                                         player::character, player::posX, player::posY}) {
+      add(gamelink::slotAddress(set, slot, field), 4);
+    }
+    for (int entry = 0; entry < 8; ++entry) add(gamelink::ammoAddress(set, slot, entry), 4);
+  }
+  add(set.chatBuffer, gamelink::kChatLineBytes);
+  add(set.letcount, 2);
+  return allowed;
+}
+
+TEST_F(CheatScanE2E, TheToolWritesOnlyTheFieldsItResetsAndTheChatCommand) {
+  for (int version : {0, 1}) {
+    SCOPED_TRACE(version == 0 ? "1.23" : "1.24");
+    const std::string log = freshLogPath("audit.log");
+    // Cheaters of many kinds, who come back a while after each kick and cheat
+    // again (the lower slots first, as the scan walks them).
+    startGame(std::string("--version ") + (version == 0 ? "1.23" : "1.24") + " --log " + log +
+              " --players 12 --rejoin 2500"
+              " --cheat-again 2 hearts 9 300 --cheat-again 3 coins 2 300"
+              " --cheat-again 4 shield 1 300 --cheat-again 5 weapon 5 300"
+              " --cheat-again 6 flyMode -1 300 --cheat-again 7 character 8 300"
+              " --cheat-again 8 posX -20000000 300 --cheat-again 9 posY 900000000 300"
+              " --cheat-again 10 food 1 300 --cheat-again 11 ammo0 60 300"
+              " --cheat-again 11 weapon 1 300 --name-bytes 12 4142");
+    HWND settings = startTool();
+    chooseFastScan(settings);
+    for (const char* box : {"No Coins", "No Food", "No Airboards", "No Bird Morphs",
+                            "Play Area Guard", "Long Names"}) {
+      tick(settings, "Misc", box);
+    }
+    tick(settings, "Shields", "Block Fire Shield");
+    tick(settings, "Weapons", "No Toaster");
+    HWND guard = pressStart(settings);
+    ASSERT_NE(guard, nullptr);
+    settle(milliseconds(6000));
+    pressKey(guard, VK_ESCAPE);
+    ASSERT_TRUE(waitUntil([&] { return isVisible(settings); }));
+    settle(milliseconds(200));
+
+    const std::vector<StandinEvent> events = readStandinLog(log);
+    std::set<std::string> kicked;
+    for (const std::string& command : commandsCarriedOut(events)) kicked.insert(command);
+    for (int slot = 2; slot <= 12; ++slot) {
+      EXPECT_TRUE(kicked.count("kick " + std::to_string(slot))) << "slot " << slot;
+    }
+    const std::set<std::uint32_t> allowed = punishmentWriteSet(gamelink::addressSet(version));
+    const std::set<std::uint32_t> changed = changedAddresses(events);
+    EXPECT_FALSE(changed.empty());
+    for (std::uint32_t address : changed) {
+      EXPECT_TRUE(allowed.count(address)) << "0x" << std::hex << address << " changed";
+    }
+    tool.kill();
+    game.kill();
+  }
 }
 
 }  // namespace
