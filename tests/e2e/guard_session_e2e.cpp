@@ -110,7 +110,7 @@ TEST_F(GuardSessionE2E, MinimizeHidesInTheTrayAndShowOrADoubleClickBringsItBack)
     SCOPED_TRACE(byDoubleClick ? "double click on the icon" : "Show");
     command(guard, kMinimize);
     EXPECT_TRUE(waitUntil([&] { return !isVisible(guard); }));
-    EXPECT_TRUE(IsIconic(guard));
+    EXPECT_TRUE(waitUntil([&] { return IsIconic(guard) != FALSE; }));
     // Wine's desktop shows its tray while it holds an icon.
     EXPECT_TRUE(waitUntil([] { return trayShown(); }));
     if (!byDoubleClick) screenshot("guard_in_tray");
