@@ -168,7 +168,23 @@ void Win32Backend::freeRetiredWindows() {
 void Win32Backend::formChanged(Form& form, FormProperty what) {
   FormWindow* window = windowOf(form);
   if (window == nullptr || window->window == nullptr) return;
+  if (what == FormProperty::Visible && !form.visible() && form.modal()) {
+    endModalDisplay(*window);
+    return;
+  }
   window->show(what);
+}
+
+// As a dialog box ends: hidden without activating another window, then, if it
+// was the active one, its owner (which takes input again by now) is.
+// Otherwise the system would activate whatever window lies below, which need
+// not be the owner.
+void Win32Backend::endModalDisplay(FormWindow& window) {
+  const bool wasActive = GetActiveWindow() == window.window;
+  HWND owner = GetWindow(window.window, GW_OWNER);
+  SetWindowPos(window.window, nullptr, 0, 0, 0, 0,
+               SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
+  if (wasActive && owner != nullptr && owner != ownerWindow_) SetForegroundWindow(owner);
 }
 
 void Win32Backend::controlChanged(Control& control, Property what) {

@@ -67,6 +67,7 @@ class Win32Backend final : public Backend {
   static win32::FormWindow* windowOf(const Form& form);
   HWND defaultOwner(const Form& form) const;
   void freeRetiredWindows();
+  void endModalDisplay(win32::FormWindow& window);
 
   // Runs a call into the model; what it throws is shown, not propagated.
   template <class Action>
