@@ -39,18 +39,36 @@ tk::Backdrop backdropNamed(const std::string& name) {
 
 class ModalForm final : public tk::Form {
  public:
-  explicit ModalForm(tk::Backend& backend)
+  ModalForm(tk::Backend& backend, tk::Form& owner)
       : tk::Form(backend, {.caption = "Demo Modal", .clientWidth = 3000, .clientHeight = 1200,
                            .showInTaskbar = false, .backColor = tk::kNavy,
-                           .backdrop = tk::Backdrop::About, .icon = 2}) {
+                           .backdrop = tk::Backdrop::About, .icon = 2}),
+        owner_(owner) {
     Ok.onClick = [this] { unload(); };
+    onLoad = [this] { Round.setCaption("Round " + std::to_string(rounds_)); };
+    // As a restart does: the window goes and a fresh one opens modally from
+    // inside this click, whose handler waits under the new display.
+    Again.onClick = [this] {
+      unload();
+      ++rounds_;
+      showModal(&owner_);
+    };
   }
 
   tk::Label Text{*this, {.name = "Text", .caption = "A modal window over the demo.",
       .place = {120, 120, 2760, 255},
       .look = {.foreColor = tk::kLightCyan, .transparent = true, .autoSize = true}}};
+  tk::Label Round{*this, {.name = "Round", .caption = "Round 0", .place = {120, 360, 2760, 195},
+      .look = {.foreColor = tk::kLightCyan, .transparent = true, .autoSize = true}}};
   tk::Button Ok{*this, {.name = "Ok", .caption = "OK", .tooltip = "Close this window",
       .place = {960, 600, 1080, 375}, .role = tk::Role::DefaultAndCancel}};
+  // After OK, so that OK takes the focus when the window opens.
+  tk::Button Again{*this, {.name = "Again", .caption = "Again", .tooltip = "Open afresh, nested",
+      .place = {120, 600, 720, 375}}};
+
+ private:
+  tk::Form& owner_;
+  int rounds_ = 0;
 };
 
 class HiddenForm final : public tk::Form {
@@ -68,7 +86,7 @@ class DemoForm final : public tk::Form {
       : tk::Form(backend, {.caption = "Toolkit Demo", .clientWidth = 6600, .clientHeight = 4200,
                            .startPosition = tk::StartPosition::CenterScreen,
                            .backdrop = backdrop}),
-        modal_(backend),
+        modal_(backend, *this),
         hidden_(backend) {
     Pages.onClick = [this](int index) {
       PageA.setVisible(index == 0);

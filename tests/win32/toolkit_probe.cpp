@@ -6,6 +6,8 @@
 //   toolkit_probe [path of toolkit_demo.exe]
 
 #include <windows.h>
+// After windows.h, which it needs.
+#include <psapi.h>
 
 #include <chrono>
 #include <cstdio>
@@ -19,6 +21,10 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 int failures = 0;
+
+// Room for the heap's own growth over twenty windows; each window that was
+// kept would hold its backdrop, some 60 KB at 96 dpi.
+constexpr SIZE_T kCommittedSlack = 512 * 1024;
 
 void check(bool ok, const std::string& what) {
   std::printf("%s %s\n", ok ? "ok  " : "FAIL", what.c_str());
@@ -81,6 +87,11 @@ HWND labelStartingWith(HWND parent, const std::string& start) {
   return nullptr;
 }
 
+std::string lastText(HWND form) {
+  HWND last = labelStartingWith(form, "Last: ");
+  return last == nullptr ? "" : textOf(last);
+}
+
 bool lastSays(HWND form, const std::string& what) {
   return waitUntil([&] {
     HWND last = labelStartingWith(form, "Last: ");
@@ -135,6 +146,46 @@ void answer(const Box& box) {
   } else {
     PostMessageA(box.window, WM_COMMAND, IDOK, 0);
   }
+}
+
+// What a process holds of the window system: its GDI and USER objects as the
+// system counts them (Wine does not count them: 0), its windows, and its
+// committed memory, where the bitmaps of its backdrops live.
+struct Footprint {
+  DWORD gdiObjects = 0;
+  DWORD userObjects = 0;
+  int windows = 0;
+  SIZE_T committed = 0;
+};
+
+BOOL CALLBACK countWindowsOf(HWND window, LPARAM data) {
+  auto* search = reinterpret_cast<std::pair<DWORD, int>*>(data);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(window, &owner);
+  if (owner == search->first) search->second += 1 + static_cast<int>(childrenOf(window).size());
+  return TRUE;
+}
+
+Footprint footprintOf(DWORD processId) {
+  Footprint print;
+  HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, processId);
+  if (process == nullptr) return print;
+  print.gdiObjects = GetGuiResources(process, GR_GDIOBJECTS);
+  print.userObjects = GetGuiResources(process, GR_USEROBJECTS);
+  PROCESS_MEMORY_COUNTERS memory{};
+  memory.cb = sizeof memory;
+  if (GetProcessMemoryInfo(process, &memory, sizeof memory)) print.committed = memory.PagefileUsage;
+  CloseHandle(process);
+  std::pair<DWORD, int> search{processId, 0};
+  EnumWindows(countWindowsOf, reinterpret_cast<LPARAM>(&search));
+  print.windows = search.second;
+  return print;
+}
+
+std::string describe(const Footprint& print) {
+  return std::to_string(print.gdiObjects) + " GDI, " + std::to_string(print.userObjects) +
+         " USER, " + std::to_string(print.windows) + " windows, " +
+         std::to_string(print.committed / 1024) + " KB";
 }
 
 int ticksOf(HWND form) {
@@ -234,6 +285,11 @@ void checkEvents(HWND form, DWORD process) {
   PostMessageW(form, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(list), LBN_DBLCLK),
                reinterpret_cast<LPARAM>(list));
   check(lastSays(form, "double -1"), "a double click reaches the model (no selection told yet)");
+  // Add has had the focus since its clicks.
+  press(form, VK_RETURN);
+  check(lastSays(form, "added 3"), "Enter goes to the push button that has the focus");
+  press(form, VK_ESCAPE);
+  check(lastSays(form, "escape"), "Esc stays with the cancel button");
   click(childWithText(form, "Button", "Boxes"));
   check(lastSays(form, "page 0"), "and back to the first page");
 
@@ -252,10 +308,49 @@ void checkEvents(HWND form, DWORD process) {
   check(waitUntil([&] { return GetWindow(modal, GW_OWNER) == form; }),
         "the modal window is owned by the demo");
   check(!IsWindowEnabled(form), "the demo is disabled under it");
+  const std::string lastBefore = lastText(form);
+  PostMessageA(form, WM_MOUSEMOVE, 0, 517);
+  PostMessageA(form, WM_COMMAND, 40001, 0);
+  settle();
+  check(lastText(form) == lastBefore,
+        "the disabled demo takes no tray callback and no menu choice");
+
+  // Twenty windows, each opened from inside the click that closed the one
+  // before, as restarts do: what the closed ones held is given back.
+  Footprint afterFirst;
+  bool rounds = true;
+  for (int round = 1; round <= 20 && rounds; ++round) {
+    click(childWithText(modal, "Button", "Again"));
+    const std::string caption = "Round " + std::to_string(round);
+    rounds = waitUntil([&] {
+      modal = FindWindowA("ThunderRT5Form", "Demo Modal");
+      return modal != nullptr && IsWindowVisible(modal) &&
+             childWithText(modal, "Static", caption) != nullptr;
+    });
+    if (round == 1) {
+      settle();
+      afterFirst = footprintOf(process);
+    }
+  }
+  check(rounds, "twenty nested modal windows open one after another");
+  settle();
+  const Footprint afterLast = footprintOf(process);
+  check(afterLast.gdiObjects == afterFirst.gdiObjects &&
+            afterLast.userObjects == afterFirst.userObjects &&
+            afterLast.windows == afterFirst.windows &&
+            afterLast.committed < afterFirst.committed + kCommittedSlack,
+        "after 20 nested windows as after the first: " + describe(afterFirst) + " / " +
+            describe(afterLast));
+
   press(modal, VK_RETURN);
-  check(lastSays(form, "modal closed"), "Enter closes the modal window");
-  check(IsWindowEnabled(form) && FindWindowA("ThunderRT5Form", "Demo Modal") == nullptr,
-        "the demo is enabled again and the modal window gone");
+  const auto closing = Clock::now();
+  const bool backAtOnce =
+      waitUntil([&] { return IsWindowEnabled(form) && GetForegroundWindow() == form; }, 300);
+  const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - closing);
+  check(backAtOnce, "Enter closes the modal window; the demo takes input and the activation " +
+                        ("back at once (" + std::to_string(took.count()) + " ms)"));
+  check(lastSays(form, "modal closed"), "every nested display has ended");
+  check(FindWindowA("ThunderRT5Form", "Demo Modal") == nullptr, "the modal window is gone");
 
   click(childWithText(form, "Button", "Throw"));
   Box failure = waitForBox(process);
