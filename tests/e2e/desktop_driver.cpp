@@ -1,5 +1,7 @@
 #include "tests/e2e/desktop_driver.h"
 
+#include <psapi.h>
+
 #include <cstdio>
 #include <thread>
 #include <vector>
@@ -257,6 +259,38 @@ void answer(const OpenBox& box) {
   } else {
     PostMessageA(box.window, WM_COMMAND, IDOK, 0);
   }
+}
+
+namespace {
+BOOL CALLBACK countWindowsOf(HWND window, LPARAM data) {
+  auto* search = reinterpret_cast<std::pair<DWORD, int>*>(data);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(window, &owner);
+  if (owner == search->first) search->second += 1 + static_cast<int>(children(window).size());
+  return TRUE;
+}
+}  // namespace
+
+Footprint footprintOf(DWORD processId) {
+  Footprint print;
+  HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, processId);
+  if (process == nullptr) return print;
+  print.gdiObjects = GetGuiResources(process, GR_GDIOBJECTS);
+  print.userObjects = GetGuiResources(process, GR_USEROBJECTS);
+  PROCESS_MEMORY_COUNTERS memory{};
+  memory.cb = sizeof memory;
+  if (GetProcessMemoryInfo(process, &memory, sizeof memory)) print.committed = memory.PagefileUsage;
+  CloseHandle(process);
+  std::pair<DWORD, int> search{processId, 0};
+  EnumWindows(countWindowsOf, reinterpret_cast<LPARAM>(&search));
+  print.windows = search.second;
+  return print;
+}
+
+std::string describe(const Footprint& print) {
+  return std::to_string(print.gdiObjects) + " GDI, " + std::to_string(print.userObjects) +
+         " USER, " + std::to_string(print.windows) + " windows, " +
+         std::to_string(print.committed / 1024) + " KB";
 }
 
 std::string screenshot(const std::string& name) {

@@ -83,6 +83,19 @@ OpenBox waitForMessageBox(DWORD processId,
 bool messageBoxOpen(DWORD processId);
 void answer(const OpenBox& box);
 
+// What a process holds of the window system: its GDI and USER objects as the
+// system counts them (Wine does not count them and says 0), its windows with
+// their children, and its committed memory, where the bitmaps of its
+// backdrops live.
+struct Footprint {
+  DWORD gdiObjects = 0;
+  DWORD userObjects = 0;
+  int windows = 0;
+  SIZE_T committed = 0;
+};
+Footprint footprintOf(DWORD processId);
+std::string describe(const Footprint& footprint);
+
 // Writes the whole screen as a BMP file into the build folder and returns its path.
 std::string screenshot(const std::string& name);
 

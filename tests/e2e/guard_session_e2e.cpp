@@ -18,6 +18,7 @@ constexpr WPARAM kCheaterList = 40007;
 // The tray icon's callback: message 512 with the mouse event in lParam.
 constexpr UINT kTrayCallback = 512;
 constexpr LPARAM kTrayDoubleClick = 515;
+constexpr LPARAM kTrayRightButtonUp = 517;
 
 bool trayShown() {
   HWND tray = FindWindowA("Shell_TrayWnd", nullptr);
@@ -127,6 +128,22 @@ TEST_F(GuardSessionE2E, MinimizeHidesInTheTrayAndShowOrADoubleClickBringsItBack)
   command(guard, kTrayStop);
   EXPECT_TRUE(waitUntil([&] { return !IsWindow(guard); }));
   EXPECT_TRUE(waitUntil([&] { return isVisible(settings); }));
+}
+
+TEST_F(GuardSessionE2E, AMouseMoveAsFarAsTheTrayCodesOverTheShownWindowOpensNothing) {
+  // At a high resolution the window is wider than 515 pixels.
+  startGame("--version 1.23");
+  HWND settings = startTool();
+  HWND guard = pressStart(settings);
+  ASSERT_NE(guard, nullptr);
+  PostMessageA(guard, WM_MOUSEMOVE, 0, MAKELPARAM(kTrayRightButtonUp, 10));
+  PostMessageA(guard, WM_MOUSEMOVE, 0, MAKELPARAM(kTrayDoubleClick, 10));
+  settle(milliseconds(500));
+  HWND menu = windowOfProcess(tool.id(), "#32768");
+  EXPECT_FALSE(menu != nullptr && isVisible(menu));
+  EXPECT_TRUE(isVisible(guard));
+  pressKey(guard, VK_ESCAPE);
+  EXPECT_TRUE(waitUntil([&] { return !IsWindow(guard); }));
 }
 
 TEST_F(GuardSessionE2E, TheCheaterListWindowTogglesFromTheMenu) {

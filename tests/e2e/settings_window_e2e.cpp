@@ -146,7 +146,9 @@ TEST_F(SettingsWindowE2E, AboutOpensModallyAndTicksItsCredits) {
                         milliseconds(6000)));
   click(child(about, "Button", "==============> OK <=============="));
   EXPECT_TRUE(waitUntil([&] { return !IsWindow(about); }));
-  EXPECT_TRUE(waitUntil([&] { return isEnabled(settings); }));
+  // The settings window takes input and the activation back at once.
+  EXPECT_TRUE(waitUntil([&] { return isEnabled(settings) && GetForegroundWindow() == settings; },
+                        milliseconds(300)));
 
   // Opened again, it starts afresh; its close box closes it as OK does.
   click(child(settings, "Button", "About"));
@@ -154,7 +156,27 @@ TEST_F(SettingsWindowE2E, AboutOpensModallyAndTicksItsCredits) {
   ASSERT_NE(about, nullptr);
   PostMessageA(about, WM_CLOSE, 0, 0);
   EXPECT_TRUE(waitUntil([&] { return !IsWindow(about); }));
-  EXPECT_TRUE(waitUntil([&] { return isEnabled(settings); }));
+  EXPECT_TRUE(waitUntil([&] { return isEnabled(settings) && GetForegroundWindow() == settings; },
+                        milliseconds(300)));
+}
+
+TEST_F(SettingsWindowE2E, EnterPressesThePushButtonThatHasTheFocus) {
+  HWND settings = startTool();  // no game: "Start" would say so
+  ASSERT_NE(settings, nullptr);
+  click(child(settings, "Button", "Cheater list"));
+  settle(milliseconds(200));
+  click(child(settings, "Button", "Clear"));  // a clicked push button takes the focus
+  settle(milliseconds(200));
+  pressKey(settings, VK_RETURN);
+  settle(milliseconds(500));
+  EXPECT_FALSE(messageBoxOpen(tool.id()));
+  // With a page selector focused, Enter is "Start" again.
+  click(child(settings, "Button", "Server"));
+  settle(milliseconds(200));
+  pressKey(settings, VK_RETURN);
+  OpenBox box = waitForMessageBox(tool.id(), milliseconds(2000));
+  EXPECT_EQ(box.text, "Please run Jazz Jackrabbit 2 first.");
+  answer(box);
 }
 
 TEST_F(SettingsWindowE2E, TheCheaterListPageShowsItsListAndClearDoesNoHarm) {

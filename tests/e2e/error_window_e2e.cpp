@@ -1,0 +1,268 @@
+// The error window of the real program under real message loops, opened by a
+// scan that really fails: a level 2147483647 tiles wide overflows the play
+// area check.
+
+#include <gtest/gtest.h>
+
+#include "gamelink/address_set.h"
+#include "tests/e2e/quellmark_session.h"
+
+namespace e2e {
+namespace {
+
+using std::chrono::milliseconds;
+
+constexpr const char* kOverflowingLevel = "--version 1.23 --player 1 Host --level 2147483647 64";
+// The guard window's menu commands, in the order its menus list them.
+constexpr WPARAM kTrayStop = 40003;
+constexpr WPARAM kMinimize = 40006;
+constexpr UINT kTrayCallback = 512;
+constexpr LPARAM kTrayRightButtonUp = 517;
+
+bool trayShown() {
+  HWND tray = FindWindowA("Shell_TrayWnd", nullptr);
+  return tray != nullptr && isVisible(tray);
+}
+
+int screenPixels(int twips) {
+  HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  return MulDiv(twips, dpi, 1440);
+}
+
+// The window's client area, in screen coordinates.
+RECT clientOnScreen(HWND window) {
+  RECT client{};
+  GetClientRect(window, &client);
+  MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&client), 2);
+  return client;
+}
+
+RECT windowRect(HWND window) {
+  RECT rect{};
+  GetWindowRect(window, &rect);
+  return rect;
+}
+
+class ErrorWindowE2E : public QuellmarkSession {
+ protected:
+  // A scan every 0.1 s with the check that overflows, and what else is asked.
+  HWND prepare(bool idle, bool safeMode) {
+    HWND settings = startTool();
+    selectCombo(nthChild(settings, "ComboBox", 1), 0);
+    settle(milliseconds(100));
+    if (safeMode) tick(settings, "Server", "Safe Mode");
+    if (idle) tick(settings, "Idle server", "Idle server");
+    tick(settings, "Misc", "Play Area Guard");
+    return settings;
+  }
+  void tick(HWND settings, const char* page, const char* box) {
+    click(child(settings, "Button", page));
+    settle(milliseconds(100));
+    click(checkBox(settings, box));
+    settle(milliseconds(100));
+  }
+  HWND pressStart(HWND settings) {
+    click(child(settings, "Button", "Start"));
+    return waitForWindow("ThunderRT5Form", "Quellmark server", milliseconds(5000));
+  }
+  // The error window that is not the one before.
+  HWND waitForErrorWindow(HWND before = nullptr) {
+    HWND error = nullptr;
+    waitUntil(
+        [&] {
+          error = FindWindowA("ThunderRT5Form", "ERROR WARNING!");
+          return error != nullptr && error != before && isVisible(error);
+        },
+        milliseconds(3000));
+    return error != before ? error : nullptr;
+  }
+  std::string status(HWND guard) {
+    HWND label = nthChild(guard, "Static", 0);
+    return label == nullptr ? "" : windowText(label);
+  }
+  void mendTheLevel() {
+    GameMemory memory(game.id());
+    memory.write32(gamelink::kVersion123.levelWidth, 64);
+  }
+  bool menuOpen() {
+    HWND menu = windowOfProcess(tool.id(), "#32768");
+    return menu != nullptr && isVisible(menu);
+  }
+  // The control with the keyboard focus in the tool.
+  HWND focusOf(HWND window) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info);
+    return info.hwndFocus;
+  }
+};
+
+TEST_F(ErrorWindowE2E, OwnedByTheGuardWindowAndModalOverItTillItsCloseBox) {
+  startGame(kOverflowingLevel);
+  HWND settings = prepare(false, false);
+  HWND guard = pressStart(settings);
+  ASSERT_NE(guard, nullptr);
+  HWND error = waitForErrorWindow();
+  ASSERT_NE(error, nullptr);
+  EXPECT_TRUE(waitUntil([&] { return GetWindow(error, GW_OWNER) == guard; }));
+  EXPECT_FALSE(isEnabled(guard));
+  EXPECT_EQ(status(guard), "ERROR");
+  // No countdown without an idle server: "Stop Restart Countdown" lies out of sight.
+  EXPECT_EQ(windowText(child(error, "Button", "Restart")), "Restart");
+  HWND stopCountdown = child(error, "Button", "Stop Restart Countdown");
+  ASSERT_NE(stopCountdown, nullptr);
+  EXPECT_GE(windowRect(stopCountdown).top, clientOnScreen(error).bottom);
+
+  PostMessageA(error, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(waitUntil([&] { return !IsWindow(error); }, milliseconds(1000)));
+  // Guarding stays halted: the guard window says so and no new failure comes.
+  EXPECT_TRUE(waitUntil([&] { return isEnabled(guard); }, milliseconds(300)));
+  settle(milliseconds(500));
+  EXPECT_EQ(FindWindowA("ThunderRT5Form", "ERROR WARNING!"), nullptr);
+  EXPECT_EQ(status(guard), "ERROR");
+  EXPECT_TRUE(tool.running());
+  pressKey(guard, VK_ESCAPE);
+  EXPECT_TRUE(waitUntil([&] { return !IsWindow(guard) && isVisible(settings); }));
+}
+
+TEST_F(ErrorWindowE2E, OnAnIdleServerItGrowsToShowStopRestartCountdown) {
+  startGame(kOverflowingLevel);
+  HWND settings = prepare(true, false);
+  HWND guard = pressStart(settings);
+  ASSERT_NE(guard, nullptr);
+  HWND error = waitForErrorWindow();
+  ASSERT_NE(error, nullptr);
+  HWND restart = nthChild(error, "Button", 0);
+  EXPECT_TRUE(waitUntil([&] { return windowText(restart) == "Restart (30)"; }, milliseconds(500)));
+  const RECT grown = windowRect(error);
+  EXPECT_EQ(grown.bottom - grown.top, screenPixels(3930));
+  HWND stopCountdown = child(error, "Button", "Stop Restart Countdown");
+  ASSERT_NE(stopCountdown, nullptr);
+  EXPECT_TRUE(isVisible(stopCountdown));
+  EXPECT_LE(windowRect(stopCountdown).bottom, clientOnScreen(error).bottom);
+  EXPECT_TRUE(waitUntil([&] { return windowText(restart) == "Restart (29)"; }, milliseconds(1500)));
+  screenshot("error_window_countdown");
+
+  click(stopCountdown);
+  EXPECT_TRUE(waitUntil([&] { return windowText(restart) == "Restart"; }, milliseconds(500)));
+  const RECT shrunk = windowRect(error);
+  EXPECT_EQ(shrunk.bottom - shrunk.top, screenPixels(3540));
+  EXPECT_GE(windowRect(stopCountdown).top, clientOnScreen(error).bottom);
+  settle(milliseconds(1200));
+  EXPECT_EQ(windowText(restart), "Restart");  // the countdown does not come back
+
+  click(child(error, "Button", "Stop"));
+  EXPECT_TRUE(waitUntil([&] { return !IsWindow(error) && !IsWindow(guard); }, milliseconds(1000)));
+  EXPECT_TRUE(waitUntil([&] { return isVisible(settings); }));
+}
+
+TEST_F(ErrorWindowE2E, InSafeModeRestartOpensAFreshModalGuardWindow) {
+  startGame(kOverflowingLevel);
+  HWND settings = prepare(false, true);
+  HWND guard = pressStart(settings);
+  ASSERT_NE(guard, nullptr);
+  HWND error = waitForErrorWindow();
+  ASSERT_NE(error, nullptr);
+  EXPECT_FALSE(isEnabled(settings));
+  EXPECT_FALSE(isEnabled(guard));
+  mendTheLevel();
+  click(child(error, "Button", "Restart"));
+  EXPECT_TRUE(waitUntil([&] { return !IsWindow(error) && !IsWindow(guard); }, milliseconds(1000)));
+  HWND again = waitForWindow("ThunderRT5Form", "Quellmark server", milliseconds(3000));
+  ASSERT_NE(again, nullptr);
+  EXPECT_TRUE(waitUntil([&] { return status(again) == "ON GUARD"; }, milliseconds(2000)));
+  EXPECT_TRUE(isEnabled(again));
+  EXPECT_TRUE(isVisible(settings));
+  EXPECT_FALSE(isEnabled(settings));  // modal over the settings, as the first one was
+  click(child(again, "Button", "STOP"));
+  EXPECT_TRUE(waitUntil([&] { return !IsWindow(again); }));
+  EXPECT_TRUE(waitUntil([&] { return isEnabled(settings) && isVisible(settings); }));
+}
+
+TEST_F(ErrorWindowE2E, UnderTheErrorWindowTheTrayIconOpensNoMenu) {
+  startGame("--version 1.23 --player 1 Host --level 64 64");
+  HWND settings = prepare(false, false);
+  HWND guard = pressStart(settings);
+  ASSERT_NE(guard, nullptr);
+  EXPECT_TRUE(waitUntil([&] { return status(guard) == "ON GUARD"; }, milliseconds(3000)));
+  PostMessageA(guard, WM_COMMAND, kMinimize, 0);
+  ASSERT_TRUE(waitUntil([&] { return !isVisible(guard) && trayShown(); }));
+  // In the tray, a right click on the icon opens its menu; Esc closes it.
+  PostMessageA(guard, kTrayCallback, 0, kTrayRightButtonUp);
+  ASSERT_TRUE(waitUntil([&] { return menuOpen(); }, milliseconds(1000)));
+  pressKey(guard, VK_ESCAPE);
+  ASSERT_TRUE(waitUntil([&] { return !menuOpen(); }, milliseconds(1000)));
+
+  GameMemory memory(game.id());
+  memory.write32(gamelink::kVersion123.levelWidth, 2147483647);
+  HWND error = waitForErrorWindow();
+  ASSERT_NE(error, nullptr);
+  PostMessageA(guard, kTrayCallback, 0, kTrayRightButtonUp);
+  PostMessageA(guard, WM_COMMAND, kTrayStop, 0);
+  settle(milliseconds(500));
+  EXPECT_FALSE(menuOpen());
+  EXPECT_TRUE(IsWindow(guard));
+  EXPECT_TRUE(IsWindow(error) && isVisible(error));
+  EXPECT_TRUE(trayShown());
+
+  click(child(error, "Button", "Stop"));
+  EXPECT_TRUE(waitUntil([&] { return !IsWindow(error) && !IsWindow(guard); }, milliseconds(1000)));
+  EXPECT_TRUE(waitUntil([] { return !trayShown(); }));
+  EXPECT_TRUE(isVisible(settings));
+}
+
+TEST_F(ErrorWindowE2E, EnterPressesTheButtonTabbedTo) {
+  startGame(kOverflowingLevel);
+  HWND settings = prepare(false, false);
+  HWND guard = pressStart(settings);
+  ASSERT_NE(guard, nullptr);
+  HWND error = waitForErrorWindow();
+  ASSERT_NE(error, nullptr);
+  HWND exit = child(error, "Button", "Exit ");
+  ASSERT_NE(exit, nullptr);
+  for (int tab = 0; tab < 4 && focusOf(error) != exit; ++tab) {
+    pressKey(error, VK_TAB);
+    settle(milliseconds(100));
+  }
+  ASSERT_EQ(focusOf(error), exit);
+  pressKey(error, VK_RETURN);  // "Exit ", not the default "Stop"
+  EXPECT_TRUE(tool.waitForExit(milliseconds(2000)));
+}
+
+TEST_F(ErrorWindowE2E, TwentySafeModeRestartsGiveBackWhatTheClosedWindowsHeld) {
+  startGame(kOverflowingLevel);
+  HWND settings = prepare(true, true);
+  ASSERT_NE(pressStart(settings), nullptr);
+  HWND error = waitForErrorWindow();
+  ASSERT_NE(error, nullptr);
+  Footprint afterFirst;
+  for (int restart = 1; restart <= 20; ++restart) {
+    SCOPED_TRACE(restart);
+    click(child(error, "Button", "Restart (30)"));
+    error = waitForErrorWindow(error);
+    ASSERT_NE(error, nullptr);
+    if (restart == 1) {
+      settle(milliseconds(300));
+      afterFirst = footprintOf(tool.id());
+    }
+  }
+  settle(milliseconds(300));
+  const Footprint afterLast = footprintOf(tool.id());
+  std::printf("after the first restart: %s\nafter the 20th: %s\n", describe(afterFirst).c_str(),
+              describe(afterLast).c_str());
+  EXPECT_EQ(afterLast.gdiObjects, afterFirst.gdiObjects);
+  EXPECT_EQ(afterLast.userObjects, afterFirst.userObjects);
+  EXPECT_EQ(afterLast.windows, afterFirst.windows);
+  // Each window kept would hold its backdrop: some 250 KB for the error window.
+  EXPECT_LT(afterLast.committed, afterFirst.committed + 1024 * 1024);
+
+  HWND guard = FindWindowA("ThunderRT5Form", "Quellmark server");
+  click(child(error, "Button", "Stop"));
+  EXPECT_TRUE(waitUntil([&] { return !IsWindow(error) && !IsWindow(guard); }, milliseconds(2000)));
+  EXPECT_TRUE(waitUntil([&] { return isEnabled(settings) && isVisible(settings); }));
+}
+
+}  // namespace
+}  // namespace e2e
