@@ -4,6 +4,8 @@
 #include "app/window_titles.h"
 #include "gamelink/game_link.h"
 #include "guard/cheat_scan.h"
+#include "guard/idle_server.h"
+#include "guard/instagib.h"
 #include "guard/punishment.h"
 #include "ui/tray_data.h"
 
@@ -32,8 +34,10 @@ Form3::Form3(Program& program) : tk::Form(program.toolkit, guardDesign()), progr
   Command3.onClick = [this] { Command3_Click(); };
   Timer1.onTimer = [this] { CheatScan(program_); };
   Timer2.onTimer = [this] { Punishment(program_); };
+  Timer3.onTimer = [this] { HoldIdleServer(program_); };
   Timer4.onTimer = [this] { Timer4_Timer(); };
   Timer5.onTimer = [this] { Timer5_Timer(); };
+  InstaGib.onTimer = [this] { ImposeInstaGib(program_); };
   mnuRestore.onClick = [this] { mnuRestore_Click(); };
   mnuCheatL2.onClick = [this] { toggleCheaterList(); };
   mnuStop.onClick = [this] {

@@ -203,7 +203,7 @@ Handle FakeSystem::openProcess(std::uint32_t access, bool, std::uint32_t process
   countCall();
   if (faults.openFails || access != kProcessAllAccess || !processAlive(processId)) return 0;
   const Handle handle = nextHandle_;
-  nextHandle_ += 4;
+  nextHandle_ += kHandleStep;
   handles_[handle] = processId;
   ++handlesOpened_;
   return handle;
@@ -217,14 +217,24 @@ const FakeSystem::Process* FakeSystem::liveProcessOfHandle(Handle handle) const 
   return &process->second;
 }
 
+bool FakeSystem::touchesInaccessible(std::uint32_t address, std::size_t size) const {
+  for (std::size_t i = 0; i < size; ++i) {
+    if (faults.inaccessible.count(address + static_cast<std::uint32_t>(i)) != 0) return true;
+  }
+  return false;
+}
+
 bool FakeSystem::readProcessMemory(Handle process, std::uint32_t address, void* buffer,
                                    std::size_t size, std::size_t* count) {
   countCall();
-  if (faults.readThrows) throw std::runtime_error("Simulated failure inside a read");
+  if (faults.readThrows) {
+    if (faults.readsBeforeThrow == 0) throw std::runtime_error("Simulated failure inside a read");
+    --faults.readsBeforeThrow;
+  }
   reads_.push_back({address, size});
   if (count != nullptr) *count = 0;
   const Process* target = liveProcessOfHandle(process);
-  if (faults.readFails || target == nullptr) return false;
+  if (faults.readFails || target == nullptr || touchesInaccessible(address, size)) return false;
   auto* out = static_cast<std::uint8_t*>(buffer);
   for (std::size_t i = 0; i < size; ++i) {
     auto byte = target->memory.find(address + static_cast<std::uint32_t>(i));
@@ -239,7 +249,10 @@ bool FakeSystem::writeProcessMemory(Handle process, std::uint32_t address, const
   countCall();
   if (count != nullptr) *count = 0;
   auto it = handles_.find(process);
-  if (faults.writeFails || it == handles_.end() || !processAlive(it->second)) return false;
+  if (faults.writeFails || it == handles_.end() || !processAlive(it->second) ||
+      touchesInaccessible(address, size)) {
+    return false;
+  }
   const auto* in = static_cast<const std::uint8_t*>(data);
   std::vector<std::uint8_t> bytes(in, in + size);
   poke(it->second, address, bytes);

@@ -30,6 +30,10 @@ struct FakeFaults {
   bool readFails = false;    // ReadProcessMemory moves nothing
   bool writeFails = false;   // WriteProcessMemory moves nothing
   bool readThrows = false;   // a read raises a run-time failure in the caller
+  int readsBeforeThrow = 0;  // with readThrows: the reads that still go through first
+  // Bytes on no mapped page: a read or write that touches one fails whole and
+  // moves nothing, as the real calls do.
+  std::set<std::uint32_t> inaccessible;
   // The game exits just before the nth call into the system from now (-1: never).
   int vanishAfterCalls = -1;
 };
@@ -99,6 +103,7 @@ class FakeSystem final : public System {
   // --- handles
   int openHandleCount() const { return static_cast<int>(handles_.size()); }
   int handlesOpened() const { return handlesOpened_; }
+  Handle lastHandleOpened() const { return nextHandle_ - kHandleStep; }
   bool handleOpen(Handle handle) const { return handles_.count(handle) != 0; }
 
   // --- what the program did
@@ -141,11 +146,13 @@ class FakeSystem final : public System {
   };
   void countCall();
   const Process* liveProcessOfHandle(Handle handle) const;
+  bool touchesInaccessible(std::uint32_t address, std::size_t size) const;
 
   std::vector<FakeWindow> windows_;
   std::map<std::uint32_t, Process> processes_;
   std::map<Handle, std::uint32_t> handles_;  // open handle -> process id
   Handle nextWindow_ = 0x10010;
+  static constexpr Handle kHandleStep = 4;
   Handle nextHandle_ = 0x7C;
   int handlesOpened_ = 0;
   Handle foreground_ = 0;

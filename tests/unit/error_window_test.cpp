@@ -76,8 +76,10 @@ TEST_F(ErrorWindowTest, AScanFailureReportsItsStepAndValues) {
     report = errorWindow().Text1.text();
     errorWindow().GoMain();
   };
+  // InstaGib's ticks run their reads meanwhile; the failure comes in the scan.
+  toolkit.advance(4799);
   system.faults.readThrows = true;
-  toolkit.advance(5000);  // the next scan of Timer1
+  toolkit.advance(1);  // the next scan of Timer1
   const std::string expected =
       "sub =Timer1_timer - is game multiplayer, error number =51, error type =Simulated failure "
       "inside a read, ver =0, hwnd =" + std::to_string(system.findWindow("DDWndClass", nullptr)) +
@@ -363,7 +365,7 @@ TEST_F(ErrorWindowTest, InSafeModeARestartOpensAFreshModalGuardWindow) {
     if (++guardDisplays == 1) {
       toolkit.advance(200);
       system.faults.readThrows = true;
-      toolkit.advance(5000);  // a scan fails
+      toolkit.advance(5000);  // a guard routine fails
     } else {
       EXPECT_TRUE(guard().visible());
       EXPECT_FALSE(form1.enabled());
