@@ -1,0 +1,190 @@
+// The idle server of the real program beside the stand-in game: the host's
+// fields held in each type, and put back when the game changes them.
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <vector>
+
+#include "gamelink/address_set.h"
+#include "tests/e2e/guard_options.h"
+#include "tests/e2e/quellmark_session.h"
+
+namespace e2e {
+namespace {
+
+using std::chrono::milliseconds;
+namespace player = gamelink::player;
+
+constexpr std::int32_t kTile = 0x200000;
+
+// A value the host's record (or the game's idle flag) must show, read with
+// the given width.
+struct HostValue {
+  const char* name;
+  gamelink::Address address;
+  int width;
+  std::int32_t value;
+};
+
+std::int32_t readValue(const GameMemory& memory, const HostValue& wanted) {
+  return wanted.width == 1 ? memory.read8(wanted.address) : memory.read32(wanted.address);
+}
+
+// The values that differ from what is wanted, one line each; empty when all hold.
+std::string mismatches(const GameMemory& memory, const std::vector<HostValue>& wanted) {
+  std::ostringstream out;
+  for (const HostValue& v : wanted) {
+    const std::int32_t seen = readValue(memory, v);
+    if (seen != v.value) out << v.name << " is " << seen << ", not " << v.value << "\n";
+  }
+  return out.str();
+}
+
+bool holdsWithin(const GameMemory& memory, const std::vector<HostValue>& wanted,
+                 milliseconds time) {
+  return waitUntil([&] { return mismatches(memory, wanted).empty(); }, time);
+}
+
+gamelink::Address host(const gamelink::AddressSet& set, const gamelink::Field& field) {
+  return gamelink::slotAddress(set, 1, field);
+}
+
+// The host starts on tile 5, 5 with 5 hearts; the hearts' fourth byte, which
+// the scan never reads, shows that a 1-byte write leaves the upper bytes.
+const char* const kHostScenario =
+    " --player 1 Host --player 2 Guest --set 1 hearts 0x01000002 --set 1 weapon 3"
+    " --set 1 ammo0 20 --set 1 ammo2 30 --set 1 ammo8 40";
+
+std::vector<HostValue> quellmarkHeld(const gamelink::AddressSet& s) {
+  return {{"hearts, low byte", host(s, player::hearts), 1, 3},
+          {"hearts", host(s, player::hearts), 4, 0x01000003},
+          {"character", host(s, player::character), 1, 8},
+          {"posX", host(s, player::posX), 4, -kTile},
+          {"posY", host(s, player::posY), 4, -kTile},
+          {"idleGlobalFlag", s.idleGlobalFlag, 1, 1}};
+}
+
+std::vector<HostValue> snowmanHeld(const gamelink::AddressSet& s) {
+  return {{"freezeByte", host(s, player::freezeByte), 1, 200},
+          {"hearts", host(s, player::hearts), 4, 0x01000005},
+          {"posX", host(s, player::posX), 4, 5 * kTile},
+          {"posY", host(s, player::posY), 4, 5 * kTile},
+          {"idleGlobalFlag", s.idleGlobalFlag, 1, 0}};
+}
+
+std::vector<HostValue> spectatorHeld(const gamelink::AddressSet& s) {
+  std::vector<HostValue> held = {{"flyMode", host(s, player::flyMode), 4, -1},
+                                 {"hearts", host(s, player::hearts), 4, 0x01000005},
+                                 {"spectatorWord", host(s, player::spectatorWord), 4, 670},
+                                 {"weapon", host(s, player::weapon), 4, 0},
+                                 {"spectatorByte", host(s, player::spectatorByte), 1, 200},
+                                 {"idleGlobalFlag", s.idleGlobalFlag, 1, 0}};
+  static const char* const kAmmo[] = {"ammo0", "ammo1", "ammo2", "ammo3", "ammo4",
+                                      "ammo5", "ammo6", "ammo7", "ammo8"};
+  for (int entry = 0; entry < gamelink::kAmmoEntries; ++entry) {
+    held.push_back({kAmmo[entry], gamelink::ammoAddress(s, 1, entry), 4, 0});
+  }
+  return held;
+}
+
+struct TypeCase {
+  const char* type;
+  const char* version;
+  std::vector<HostValue> (*held)(const gamelink::AddressSet&);
+  // What the game does to the host meanwhile, undone by the next ticks.
+  std::vector<HostValue> (*drift)(const gamelink::AddressSet&);
+};
+
+class IdleServerE2E : public QuellmarkSession {};
+
+TEST_F(IdleServerE2E, EachTypeHoldsTheHostAndPutsBackWhatTheGameChanges) {
+  const TypeCase cases[] = {
+      {"Quellmark", "1.23", quellmarkHeld,
+       [](const gamelink::AddressSet& s) {
+         return std::vector<HostValue>{{"posX", host(s, player::posX), 4, 12 * kTile},
+                                       {"character", host(s, player::character), 4, 54},
+                                       {"hearts", host(s, player::hearts), 4, 0x01000001}};
+       }},
+      {"Snowman", "1.24", snowmanHeld,
+       [](const gamelink::AddressSet& s) {
+         return std::vector<HostValue>{{"freezeByte", host(s, player::freezeByte), 1, 0},
+                                       {"hearts", host(s, player::hearts), 4, 0x01000002}};
+       }},
+      {"Spectator", "1.23", spectatorHeld,
+       [](const gamelink::AddressSet& s) {
+         return std::vector<HostValue>{{"flyMode", host(s, player::flyMode), 4, 0},
+                                       {"weapon", host(s, player::weapon), 4, 2},
+                                       {"ammo1", gamelink::ammoAddress(s, 1, 1), 4, 25},
+                                       {"spectatorByte", host(s, player::spectatorByte), 1, 0}};
+       }},
+  };
+  for (const TypeCase& c : cases) {
+    SCOPED_TRACE(c.type);
+    const gamelink::AddressSet& set = gamelink::addressSet(std::string(c.version) == "1.23" ? 0 : 1);
+    startGame(std::string("--version ") + c.version + kHostScenario);
+    GameMemory memory(game.id());
+    HWND settings = startTool();
+    chooseIdleServer(settings, c.type);
+    HWND guard = startGuarding(settings);
+    ASSERT_NE(guard, nullptr);
+    const std::vector<HostValue> held = c.held(set);
+    EXPECT_TRUE(holdsWithin(memory, held, milliseconds(1000))) << mismatches(memory, held);
+    for (const HostValue& change : c.drift(set)) {
+      if (change.width == 1) {
+        memory.write8(change.address, static_cast<std::uint8_t>(change.value));
+      } else {
+        memory.write32(change.address, change.value);
+      }
+    }
+    // Two ticks of 98 ms and a little.
+    EXPECT_TRUE(holdsWithin(memory, held, milliseconds(400))) << mismatches(memory, held);
+    settle(milliseconds(300));  // the stand-in redraws its table
+    screenshot(std::string("idle_server_") + c.type);
+    pressKey(guard, VK_ESCAPE);
+    EXPECT_TRUE(waitUntil([&] { return isVisible(settings); }, milliseconds(2000)));
+    tool.kill();
+    game.kill();
+  }
+}
+
+TEST_F(IdleServerE2E, TheSpectatorKeepsAShieldOfFiveSixOrSeven) {
+  startGame(std::string("--version 1.23") + kHostScenario + " --set 1 shield 2");
+  GameMemory memory(game.id());
+  HWND settings = startTool();
+  chooseIdleServer(settings, "Spectator");
+  HWND guard = startGuarding(settings);
+  ASSERT_NE(guard, nullptr);
+  const gamelink::Address shield = host(gamelink::kVersion123, player::shield);
+  const auto spectatorShield = [&] {
+    const std::int32_t value = memory.read32(shield);
+    return value >= 5 && value <= 7;
+  };
+  EXPECT_TRUE(waitUntil(spectatorShield, milliseconds(1000))) << memory.read32(shield);
+  // One the game gives stays as it is; one it takes away comes back.
+  memory.write32(shield, 7);
+  settle(milliseconds(300));
+  EXPECT_EQ(memory.read32(shield), 7);
+  memory.write32(shield, 1);
+  EXPECT_TRUE(waitUntil(spectatorShield, milliseconds(400))) << memory.read32(shield);
+  pressKey(guard, VK_ESCAPE);
+}
+
+TEST_F(IdleServerE2E, ClosingTheGameEndsAnIdleSessionSilently) {
+  startGame("--version 1.23 --player 1 Host");
+  HWND settings = startTool();
+  chooseIdleServer(settings, "Snowman");
+  HWND guard = startGuarding(settings);
+  ASSERT_NE(guard, nullptr);
+  settle(milliseconds(300));
+  PostMessageA(windowOfProcess(game.id(), "DDWndClass"), WM_CLOSE, 0, 0);
+  EXPECT_TRUE(game.waitForExit(milliseconds(5000)));
+  // The next tick of 98 ms ends the session; the scan runs only every 5 s.
+  EXPECT_TRUE(waitUntil([&] { return !IsWindow(guard); }, milliseconds(500)));
+  EXPECT_TRUE(waitUntil([&] { return isVisible(settings); }, milliseconds(500)));
+  settle(milliseconds(300));
+  EXPECT_FALSE(messageBoxOpen(tool.id()));
+}
+
+}  // namespace
+}  // namespace e2e
