@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Prints the cost of the game link's calls against the stand-in game under Wine,
-# and what the stand-in's write audit costs it.
+# what the stand-in's write audit costs it, and what guarding costs at the
+# fastest settings with 32 players, guarding for SECONDS (600 when not given).
+#   bash scripts/benchmark.sh [SECONDS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -10,3 +12,4 @@ wine_session_start bench xvfb
 trap wine_session_stop EXIT
 wine build/win32/tests/attach_benchmark.exe
 wine build/win32/tests/write_audit_benchmark.exe
+wine build/win32/tests/guard_benchmark.exe "${1:-600}"

@@ -1,0 +1,76 @@
+#pragma once
+// A system that hands every call to another one and counts and times it, by
+// operation, so that a benchmark can tell how much of a routine's time goes
+// into system calls. Times come from the performance counter.
+
+#include <array>
+#include <cstdint>
+
+#include "platform/system.h"
+
+namespace bench {
+
+// The performance counter now, and a span of it in seconds.
+std::int64_t counterNow();
+double counterSeconds(std::int64_t ticks);
+
+enum class Call {
+  findWindow,
+  windowProcessId,
+  foregroundWindow,
+  setForegroundWindow,
+  bringWindowToTop,
+  showWindowAsync,
+  openProcess,
+  readProcessMemory,
+  writeProcessMemory,
+  closeHandle,
+  pressEnter,
+  notifyIcon,
+  seedRandomFromClock,
+  nextRandom,
+};
+inline constexpr std::size_t kCallKinds = 14;
+
+const char* callName(Call call);
+
+struct Meter {
+  std::uint64_t calls = 0;
+  std::int64_t ticks = 0;  // of the performance counter, inside the calls
+};
+
+class MeteredSystem final : public platform::System {
+ public:
+  explicit MeteredSystem(platform::System& inner) : inner_(inner) {}
+
+  const Meter& meter(Call call) const { return meters_[static_cast<std::size_t>(call)]; }
+  // Every call so far, and the counter ticks spent inside them.
+  Meter total() const;
+
+  platform::Handle findWindow(const char* className, const char* caption) override;
+  std::uint32_t windowProcessId(platform::Handle window) override;
+  platform::Handle foregroundWindow() override;
+  bool setForegroundWindow(platform::Handle window) override;
+  bool bringWindowToTop(platform::Handle window) override;
+  bool showWindowAsync(platform::Handle window, int command) override;
+  platform::Handle openProcess(std::uint32_t access, bool inheritHandle,
+                               std::uint32_t processId) override;
+  bool readProcessMemory(platform::Handle process, std::uint32_t address, void* buffer,
+                         std::size_t size, std::size_t* count) override;
+  bool writeProcessMemory(platform::Handle process, std::uint32_t address, const void* data,
+                          std::size_t size, std::size_t* count) override;
+  bool closeHandle(platform::Handle handle) override;
+  void pressEnter() override;
+  bool notifyIcon(std::uint32_t message, const platform::TrayRecord& record) override;
+  void seedRandomFromClock() override;
+  double nextRandom() override;
+
+ private:
+  template <class Work>
+  auto metered(Call call, Work&& work);
+
+  platform::System& inner_;
+  std::array<Meter, kCallKinds> meters_{};
+};
+
+}  // namespace bench
