@@ -26,7 +26,9 @@ struct Target {
   Address AddressSet::*gameAddress = nullptr;
 };
 
-constexpr Target host(const gamelink::Field& field) { return {Target::Kind::hostField, field}; }
+constexpr Target host(const gamelink::Field& field) {
+  return {Target::Kind::hostField, field};
+}
 constexpr Target kHostAmmo{Target::Kind::hostAmmo, player::ammo};
 constexpr Target game(Address AddressSet::*address) {
   return {Target::Kind::gameByte, {}, address};

@@ -8,6 +8,8 @@
 // Usage: guard_benchmark [SECONDS]   (guarding time, 600 when not given)
 
 #include <windows.h>
+
+// After windows.h, which it needs.
 #include <psapi.h>
 
 #include <algorithm>
@@ -63,7 +65,8 @@ double processCpuSeconds() {
   GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
   const auto seconds = [](const FILETIME& t) {
     return static_cast<double>((static_cast<std::uint64_t>(t.dwHighDateTime) << 32) |
-                               t.dwLowDateTime) / 1e7;
+                               t.dwLowDateTime) /
+           1e7;
   };
   return seconds(kernel) + seconds(user);
 }
@@ -71,9 +74,9 @@ double processCpuSeconds() {
 // One bare 4-byte ReadProcessMemory of the game.
 void bareRead(HANDLE process) {
   std::int32_t value = 0;
-  ReadProcessMemory(process,
-                    reinterpret_cast<LPCVOID>(static_cast<UINT_PTR>(gamelink::kVersion123.gameMode)),
-                    &value, 4, nullptr);
+  ReadProcessMemory(
+      process, reinterpret_cast<LPCVOID>(static_cast<UINT_PTR>(gamelink::kVersion123.gameMode)),
+      &value, 4, nullptr);
 }
 
 // The cost of one bare read in seconds, back to back.
@@ -87,7 +90,8 @@ double bareReadCost(HANDLE process) {
 std::string thirtyTwoPlayers() {
   std::string arguments = "--version 1.23";
   for (int slot = 1; slot <= gamelink::kSlotCount; ++slot) {
-    arguments += " --player " + std::to_string(slot) + (slot == 1 ? " Host" : " Player" + std::to_string(slot));
+    arguments += " --player " + std::to_string(slot) +
+                 (slot == 1 ? " Host" : " Player" + std::to_string(slot));
   }
   return arguments;
 }
@@ -102,9 +106,9 @@ class GuardBenchmark {
                  int seconds)
       : program_(program), metered_(metered), gameProcess_(gameProcess), seconds_(seconds) {
     quellmark::Form3& guard = program.form3;
-    routines_ = {{"Timer1 (scan)", &guard.Timer1},     {"Timer2 (punishment)", &guard.Timer2},
+    routines_ = {{"Timer1 (scan)", &guard.Timer1},        {"Timer2 (punishment)", &guard.Timer2},
                  {"Timer3 (idle server)", &guard.Timer3}, {"Timer4 (early scan)", &guard.Timer4},
-                 {"Timer5 (scan)", &guard.Timer5},     {"InstaGib", &guard.InstaGib}};
+                 {"Timer5 (scan)", &guard.Timer5},        {"InstaGib", &guard.InstaGib}};
     for (RoutineMeter& routine : routines_) meterRoutine(routine);
   }
 
@@ -167,8 +171,9 @@ class GuardBenchmark {
 
   void report(double guarding, double cpu, const PrivateMemory& lastMemory,
               bool stillGuarding) const {
-    std::printf("guard benchmark: 32 players on the stand-in (1.23); \"0.1 sec\" scan, "
-                "\"Idle server\" as Spectator, InstaGib\n");
+    std::printf(
+        "guard benchmark: 32 players on the stand-in (1.23); \"0.1 sec\" scan, "
+        "\"Idle server\" as Spectator, InstaGib\n");
     std::printf("duration: %d s asked (command-line argument), %.1f s of guarding measured%s\n",
                 seconds_, guarding, stillGuarding ? "" : "  ** guarding had stopped early **");
     std::printf("\n%-22s %8s %12s %12s %14s\n", "routine", "runs", "ms in all", "us per run",
@@ -202,9 +207,10 @@ class GuardBenchmark {
     std::printf("\ntime in the timed routines:      %.3f ms per second of guarding\n",
                 perSecond * 1e3);
     std::printf("system calls they made:          %.1f per second\n", callsPerSecond);
-    std::printf("one bare ReadProcessMemory:      %.2f us back to back (%.2f before guarding, "
-                "%.2f after)\n",
-                bare * 1e6, bareBefore_ * 1e6, bareAfter_ * 1e6);
+    std::printf(
+        "one bare ReadProcessMemory:      %.2f us back to back (%.2f before guarding, "
+        "%.2f after)\n",
+        bare * 1e6, bareBefore_ * 1e6, bareAfter_ * 1e6);
     std::printf("calls x bare cost:               %.3f ms per second of guarding\n",
                 callsPerSecond * bare * 1e3);
     std::printf("ratio, routines : calls x bare:  %.3f (aim: within 1.1)\n",
@@ -212,8 +218,9 @@ class GuardBenchmark {
     std::printf("one bare read between the ticks: %.2f us (%llu reads, one every %u ms)\n",
                 sparse * 1e6, static_cast<unsigned long long>(sparseReads_), kSparseReadMs);
     std::printf("ratio against that cost:         %.3f\n", perSecond / (callsPerSecond * sparse));
-    std::printf("time inside their system calls:  %.3f ms per second (%.1f%% of the routines' time)\n",
-                systemSeconds / guarding * 1e3, 100.0 * systemSeconds / routineSeconds);
+    std::printf(
+        "time inside their system calls:  %.3f ms per second (%.1f%% of the routines' time)\n",
+        systemSeconds / guarding * 1e3, 100.0 * systemSeconds / routineSeconds);
     std::printf("share of one core busy in them:  %.2f%%\n", perSecond * 100.0);
     std::printf("process CPU time while guarding: %.2f%% of one core (everything the tool did)\n",
                 cpu / guarding * 100.0);
@@ -252,7 +259,9 @@ void CALLBACK sampleMemory(HWND, UINT, UINT_PTR id, DWORD) {
   running->sampleFirstMemory();
 }
 
-void CALLBACK sampleBareRead(HWND, UINT, UINT_PTR, DWORD) { running->sampleBareRead(); }
+void CALLBACK sampleBareRead(HWND, UINT, UINT_PTR, DWORD) {
+  running->sampleBareRead();
+}
 
 void CALLBACK finishGuarding(HWND, UINT, UINT_PTR id, DWORD) {
   KillTimer(nullptr, id);

@@ -20,11 +20,13 @@ double counterSeconds(std::int64_t ticks) {
 
 const char* callName(Call call) {
   static constexpr const char* kNames[kCallKinds] = {
-      "FindWindowA",      "GetWindowThreadProcessId", "GetForegroundWindow",
-      "SetForegroundWindow", "BringWindowToTop",      "ShowWindowAsync",
-      "OpenProcess",      "ReadProcessMemory",        "WriteProcessMemory",
-      "CloseHandle",      "Enter key",                "Shell_NotifyIconA",
-      "random seed",      "random number",
+      "FindWindowA",         "GetWindowThreadProcessId",
+      "GetForegroundWindow", "SetForegroundWindow",
+      "BringWindowToTop",    "ShowWindowAsync",
+      "OpenProcess",         "ReadProcessMemory",
+      "WriteProcessMemory",  "CloseHandle",
+      "Enter key",           "Shell_NotifyIconA",
+      "random seed",         "random number",
   };
   return kNames[static_cast<std::size_t>(call)];
 }
@@ -83,8 +85,8 @@ platform::Handle MeteredSystem::openProcess(std::uint32_t access, bool inheritHa
                  [&] { return inner_.openProcess(access, inheritHandle, processId); });
 }
 
-bool MeteredSystem::readProcessMemory(platform::Handle process, std::uint32_t address,
-                                      void* buffer, std::size_t size, std::size_t* count) {
+bool MeteredSystem::readProcessMemory(platform::Handle process, std::uint32_t address, void* buffer,
+                                      std::size_t size, std::size_t* count) {
   return metered(Call::readProcessMemory,
                  [&] { return inner_.readProcessMemory(process, address, buffer, size, count); });
 }

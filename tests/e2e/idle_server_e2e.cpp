@@ -121,7 +121,8 @@ TEST_F(IdleServerE2E, EachTypeHoldsTheHostAndPutsBackWhatTheGameChanges) {
   };
   for (const TypeCase& c : cases) {
     SCOPED_TRACE(c.type);
-    const gamelink::AddressSet& set = gamelink::addressSet(std::string(c.version) == "1.23" ? 0 : 1);
+    const gamelink::AddressSet& set =
+        gamelink::addressSet(std::string(c.version) == "1.23" ? 0 : 1);
     startGame(std::string("--version ") + c.version + kHostScenario);
     GameMemory memory(game.id());
     HWND settings = startTool();

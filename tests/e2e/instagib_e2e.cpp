@@ -23,8 +23,8 @@ gamelink::Address hearts(int slot, int version = 0) {
 
 // Three players, and hearts in every empty slot too.
 std::string serverWithHeartsEverywhere(const char* version) {
-  std::string arguments = std::string("--version ") + version +
-                          " --player 1 Host --player 2 Jazz --player 3 Spaz";
+  std::string arguments =
+      std::string("--version ") + version + " --player 1 Host --player 2 Jazz --player 3 Spaz";
   for (int slot = 4; slot <= kSlots; ++slot) {
     arguments += " --set " + std::to_string(slot) + " hearts " + std::to_string(2 + slot % 4);
   }
@@ -55,16 +55,16 @@ TEST_F(InstaGibE2E, EverySlotIsHeldAtOneHeartAndHealingIsUndoneWithinTwoTicks) {
     HWND guard = startGuarding(settings);
     ASSERT_NE(guard, nullptr);
     // The first tick comes 257 ms after the start.
-    EXPECT_TRUE(waitUntil([&] { return slotsNotAtOneHeart(memory, index).empty(); },
-                          milliseconds(700)))
+    EXPECT_TRUE(
+        waitUntil([&] { return slotsNotAtOneHeart(memory, index).empty(); }, milliseconds(700)))
         << slotsNotAtOneHeart(memory, index);
     for (int round = 0; round < 3; ++round) {
       memory.write32(hearts(2, index), 5);
       memory.write32(hearts(17, index), 3);  // an empty slot
       memory.write32(hearts(32, index), 2);
       // Two ticks of 257 ms and a little.
-      EXPECT_TRUE(waitUntil([&] { return slotsNotAtOneHeart(memory, index).empty(); },
-                            milliseconds(700)))
+      EXPECT_TRUE(
+          waitUntil([&] { return slotsNotAtOneHeart(memory, index).empty(); }, milliseconds(700)))
           << slotsNotAtOneHeart(memory, index);
     }
     settle(milliseconds(300));  // the stand-in redraws its table
@@ -84,8 +84,8 @@ TEST_F(InstaGibE2E, WithAnIdleServerTheHostKeepsItsHearts) {
   chooseIdleServer(settings, "Quellmark");
   HWND guard = startGuarding(settings);
   ASSERT_NE(guard, nullptr);
-  EXPECT_TRUE(waitUntil([&] { return slotsNotAtOneHeart(memory, 0, 2).empty(); },
-                        milliseconds(700)))
+  EXPECT_TRUE(
+      waitUntil([&] { return slotsNotAtOneHeart(memory, 0, 2).empty(); }, milliseconds(700)))
       << slotsNotAtOneHeart(memory, 0, 2);
   // Over a second, four InstaGib ticks and ten of the idle server: the host
   // never drops to one heart.

@@ -201,8 +201,8 @@ TEST_F(IdleServerTest, TheSpectatorsShieldIsDrawnOnlyWhenTheGameTookItAway) {
   startIdleSession(box, kSpectator);
   firstTick();
   EXPECT_EQ(system.peek32(host(player::shield)), 5);
-  const std::pair<std::int32_t, std::int32_t> games[] = {
-      {5, 5}, {6, 6}, {7, 7}, {4, 7}, {8, 6}, {0, 6}, {-1, 6}, {1, 6}};
+  const std::pair<std::int32_t, std::int32_t> games[] = {{5, 5}, {6, 6}, {7, 7},  {4, 7},
+                                                         {8, 6}, {0, 6}, {-1, 6}, {1, 6}};
   for (const auto& [byGame, after] : games) {
     SCOPED_TRACE(byGame);
     const int seeds = system.randomSeeds();

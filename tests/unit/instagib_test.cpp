@@ -72,11 +72,12 @@ TEST_F(InstaGibTest, HeartsOfTwoOrMoreBecomeExactlyOne) {
   };
   // Slot 2 onwards, one value each; no slot holds a player.
   const HeartsCase cases[] = {
-      {2, true},   {1, false},        {0, false},        {-1, false},      {kLowest, false},
-      {5, true},   {kHighest, true},  {0x100, true},     {0x01000000, true}, {-2, false},
+      {2, true}, {1, false},       {0, false},    {-1, false},        {kLowest, false},
+      {5, true}, {kHighest, true}, {0x100, true}, {0x01000000, true}, {-2, false},
   };
   startInstaGibSession(box, kNoIdleServer, 0, [&](FakeSystem& g) {
-    for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) g.poke32(hearts(i + 2), cases[i].before);
+    for (int i = 0; i < static_cast<int>(std::size(cases)); ++i)
+      g.poke32(hearts(i + 2), cases[i].before);
   });
   std::vector<FakeWrite> expected;
   for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {
@@ -241,12 +242,14 @@ TEST_F(InstaGibTest, AFailureInsideTheWalkReportsTheSlotBeingHandled) {
     one.system.faults.readThrows = true;
     one.system.faults.readsBeforeThrow = c.readsFirst;
     one.toolkit.advance(1);
-    EXPECT_EQ(line, "sub =InstaGib_Timer - for loop, error number =51, error type =Simulated "
-                    "failure inside a read, ver =" + std::to_string(version) +
-                        ", hwnd =" + std::to_string(one.system.findWindow("DDWndClass", nullptr)) +
-                        ", pid =200, phandle =" + std::to_string(one.system.lastHandleOpened()) +
-                        ", adres =" + std::to_string(hearts(c.y, version)) +
-                        ", final =" + std::to_string(c.final) + ", y =" + std::to_string(c.y));
+    EXPECT_EQ(line,
+              "sub =InstaGib_Timer - for loop, error number =51, error type =Simulated "
+              "failure inside a read, ver =" +
+                  std::to_string(version) +
+                  ", hwnd =" + std::to_string(one.system.findWindow("DDWndClass", nullptr)) +
+                  ", pid =200, phandle =" + std::to_string(one.system.lastHandleOpened()) +
+                  ", adres =" + std::to_string(hearts(c.y, version)) +
+                  ", final =" + std::to_string(c.final) + ", y =" + std::to_string(c.y));
     EXPECT_FALSE(one.program.form3.loaded());
   }
 }
