@@ -51,14 +51,6 @@ class ProgramTest : public ::testing::Test {
 
 }  // namespace quellmark::testing
 
-namespace platform {
-inline std::ostream& operator<<(std::ostream& out, const FakeWrite& write) {
-  out << "0x" << std::hex << write.address << ":";
-  for (std::uint8_t byte : write.bytes) out << ' ' << static_cast<int>(byte);
-  return out << std::dec;
-}
-}  // namespace platform
-
 namespace tk {
 inline std::ostream& operator<<(std::ostream& out, const MessageBoxCall& call) {
   return out << '"' << call.text << "\" / \"" << call.title << '"';
