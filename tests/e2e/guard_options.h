@@ -3,6 +3,7 @@
 // for the end-to-end tests of the idle server and InstaGib.
 
 #include <string>
+#include <vector>
 
 #include "tests/e2e/desktop_driver.h"
 
@@ -23,6 +24,45 @@ inline void chooseIdleServer(HWND settings, const std::string& type) {
   settle(std::chrono::milliseconds(100));
   click(child(settings, "Button", type));
   settle(std::chrono::milliseconds(100));
+}
+
+// The refresh time "0.1 sec", the fastest scan.
+inline void chooseFastestScan(HWND settings) {
+  selectCombo(nthChild(settings, "ComboBox", 1), 0);
+  settle(std::chrono::milliseconds(100));
+}
+
+// Ticks every rule the host can switch on, page by page; "No Fly Carrots"
+// can only be ticked once "No Bird Morphs" is. Ends on the "Server" page;
+// true when every box shows its tick.
+inline bool tickEveryRule(HWND settings) {
+  struct Page {
+    const char* name;
+    std::vector<const char*> boxes;
+  };
+  const Page pages[] = {
+      {"Shields", {"Block Fire Shield", "Block Water Shield", "Block Plasma Shield"}},
+      {"Weapons",
+       {"No Bouncys", "No Ice", "No Seekers", "No RF missiles", "No Toaster", "No TNT",
+        "No Pepper spray", "No Electro blaster"}},
+      {"Misc",
+       {"No Airboards", "No Bird Morphs", "No Fly Carrots", "No Food", "No Coins", "No Weird Chars",
+        "Long Names", "Play Area Guard"}},
+  };
+  bool allTicked = true;
+  for (const Page& page : pages) {
+    click(child(settings, "Button", page.name));
+    settle(std::chrono::milliseconds(100));
+    for (const char* caption : page.boxes) {
+      HWND box = checkBox(settings, caption);
+      click(box);
+      allTicked &= waitUntil([&] { return SendMessageA(box, BM_GETCHECK, 0, 0) == BST_CHECKED; },
+                             std::chrono::milliseconds(1000));
+    }
+  }
+  click(child(settings, "Button", "Server"));
+  settle(std::chrono::milliseconds(100));
+  return allTicked;
 }
 
 // Presses "Start" and returns the guard window, or null when none opened.

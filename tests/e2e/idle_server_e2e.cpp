@@ -187,5 +187,62 @@ TEST_F(IdleServerE2E, ClosingTheGameEndsAnIdleSessionSilently) {
   EXPECT_FALSE(messageBoxOpen(tool.id()));
 }
 
+std::string status(HWND guard) {
+  HWND label = nthChild(guard, "Static", 0);
+  return label == nullptr ? "" : windowText(label);
+}
+
+TEST_F(IdleServerE2E, WithEveryRuleOnTheHostAsBirdOrSpectatorIsNoCheater) {
+  for (const char* type : {"Quellmark", "Spectator"}) {
+    SCOPED_TRACE(type);
+    // A guest with coins shows that the rules are at work meanwhile.
+    startGame("--version 1.23 --player 1 Host --player 2 Guest --set 2 coins 3");
+    GameMemory memory(game.id());
+    HWND settings = startTool();
+    chooseFastestScan(settings);
+    EXPECT_TRUE(tickEveryRule(settings));
+    chooseIdleServer(settings, type);
+    HWND guard = startGuarding(settings);
+    ASSERT_NE(guard, nullptr);
+    const gamelink::Address guestInUse =
+        gamelink::slotAddress(gamelink::kVersion123, 2, player::inUse);
+    EXPECT_TRUE(waitUntil([&] { return memory.read32(guestInUse) == 0; }, milliseconds(2000)));
+    // Twenty scans of the host in its idle state.
+    settle(milliseconds(2000));
+    EXPECT_TRUE(IsWindow(guard));
+    EXPECT_EQ(status(guard), "ON GUARD");
+    EXPECT_FALSE(messageBoxOpen(tool.id()));
+    EXPECT_EQ(memory.read32(gamelink::slotAddress(gamelink::kVersion123, 1, player::inUse)), 1);
+    pressKey(guard, VK_ESCAPE);
+    ASSERT_TRUE(waitUntil([&] { return isVisible(settings); }, milliseconds(2000)));
+    click(child(settings, "Button", "Cheater list"));
+    settle(milliseconds(200));
+    EXPECT_EQ(listItems(nthChild(settings, "ListBox", 0)), std::vector<std::string>{"Guest"});
+    tool.kill();
+    game.kill();
+  }
+}
+
+TEST_F(IdleServerE2E, ASnowmanGivenAShieldByTheGameStopsTheSessionAsACheatingHost) {
+  startGame("--version 1.23 --player 1 Host --player 2 Guest");
+  GameMemory memory(game.id());
+  HWND settings = startTool();
+  chooseFastestScan(settings);
+  EXPECT_TRUE(tickEveryRule(settings));
+  chooseIdleServer(settings, "Snowman");
+  HWND guard = startGuarding(settings);
+  ASSERT_NE(guard, nullptr);
+  settle(milliseconds(1000));
+  ASSERT_EQ(status(guard), "ON GUARD");
+  memory.write32(gamelink::slotAddress(gamelink::kVersion123, 1, player::shield), 6);
+  OpenBox box = waitForMessageBox(tool.id(), milliseconds(1000));
+  EXPECT_EQ(box.text, "Project Quellmark has stopped because server cheated.");
+  EXPECT_EQ(box.title, "Warning");
+  EXPECT_FALSE(IsWindow(guard));
+  answer(box);
+  EXPECT_TRUE(waitUntil([&] { return !messageBoxOpen(tool.id()); }, milliseconds(1000)));
+  EXPECT_EQ(listItems(nthChild(settings, "ListBox", 0)), std::vector<std::string>{"Host"});
+}
+
 }  // namespace
 }  // namespace e2e
