@@ -87,15 +87,6 @@ double bareReadCost(HANDLE process) {
   return counterSeconds(counterNow() - start) / kCalls;
 }
 
-std::string thirtyTwoPlayers() {
-  std::string arguments = "--version 1.23";
-  for (int slot = 1; slot <= gamelink::kSlotCount; ++slot) {
-    arguments += " --player " + std::to_string(slot) +
-                 (slot == 1 ? " Host" : " Player" + std::to_string(slot));
-  }
-  return arguments;
-}
-
 // How often a bare read is made between the routines' runs; off their own
 // rhythms of 98, 100 and 257 ms.
 constexpr UINT kSparseReadMs = 113;
@@ -273,7 +264,7 @@ void CALLBACK finishGuarding(HWND, UINT, UINT_PTR id, DWORD) {
 
 int main(int argc, char** argv) {
   const int seconds = argc > 1 ? std::max(2, std::atoi(argv[1])) : 600;
-  e2e::Process game(e2e::standinExe(), thirtyTwoPlayers());
+  e2e::Process game(e2e::standinExe(), "--version 1.23 --players 32");
   if (e2e::waitForWindow("DDWndClass", nullptr) == nullptr) {
     std::printf("the stand-in game did not start\n");
     return 1;

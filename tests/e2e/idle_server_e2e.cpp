@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "gamelink/address_set.h"
+#include "tests/e2e/broken_stretch.h"
 #include "tests/e2e/guard_options.h"
 #include "tests/e2e/quellmark_session.h"
+#include "tests/e2e/standin_log.h"
 
 namespace e2e {
 namespace {
@@ -142,6 +144,59 @@ TEST_F(IdleServerE2E, EachTypeHoldsTheHostAndPutsBackWhatTheGameChanges) {
     EXPECT_TRUE(holdsWithin(memory, held, milliseconds(400))) << mismatches(memory, held);
     settle(milliseconds(300));  // the stand-in redraws its table
     screenshot(std::string("idle_server_") + c.type);
+    pressKey(guard, VK_ESCAPE);
+    EXPECT_TRUE(waitUntil([&] { return isVisible(settings); }, milliseconds(2000)));
+    tool.kill();
+    game.kill();
+  }
+}
+
+// The fields each type sets that the game's drift takes back: idle flag,
+// flight, shield, hearts, position, weapon, ammunition and the type's own bytes.
+std::vector<HostValue> driftedFields(const char* type, const gamelink::AddressSet& s) {
+  const std::string t = type;
+  if (t == "Quellmark") {
+    return {{"hearts", host(s, player::hearts), 1, 3},
+            {"character", host(s, player::character), 1, 8},
+            {"posX", host(s, player::posX), 4, -kTile},
+            {"posY", host(s, player::posY), 4, -kTile},
+            {"idleGlobalFlag", s.idleGlobalFlag, 1, 1}};
+  }
+  if (t == "Snowman") {
+    return {{"freezeByte", host(s, player::freezeByte), 1, 200},
+            {"hearts", host(s, player::hearts), 1, 5}};
+  }
+  std::vector<HostValue> held = spectatorHeld(s);
+  held.erase(held.begin() + 1);  // the hearts' upper bytes are the game's after a drift
+  held.push_back({"hearts, low byte", host(s, player::hearts), 1, 5});
+  return held;
+}
+
+TEST_F(IdleServerE2E, HostFieldsTheGameDriftsArePutBackWithinTwoTicks) {
+  for (const char* type : {"Quellmark", "Snowman", "Spectator"}) {
+    SCOPED_TRACE(type);
+    const std::string log = freshLogPath(std::string("idle_drift_") + type + ".log");
+    // Every 300 ms the host's idle fields go back to the game's own values.
+    startGame("--log \"" + log + "\" --version 1.23 --players 2 --drift 300");
+    GameMemory memory(game.id());
+    HWND settings = startTool();
+    chooseIdleServer(settings, type);
+    HWND guard = startGuarding(settings);
+    ASSERT_NE(guard, nullptr);
+    const std::vector<HostValue> held = driftedFields(type, gamelink::kVersion123);
+    const gamelink::Address shield = host(gamelink::kVersion123, player::shield);
+    const auto holds = [&] {
+      const std::int32_t s = memory.read32(shield);
+      const bool shieldHolds = std::string(type) != "Spectator" || (s >= 5 && s <= 7);
+      return shieldHolds && mismatches(memory, held).empty();
+    };
+    ASSERT_TRUE(waitUntil(holds, milliseconds(1000))) << mismatches(memory, held);
+    const std::size_t driftsBefore = eventsOfKind(readStandinLog(log), "drift").size();
+    const BrokenStretches drifted = watchBrokenStretches(holds, milliseconds(2000));
+    EXPECT_GE(eventsOfKind(readStandinLog(log), "drift").size() - driftsBefore, 5u);
+    EXPECT_GE(drifted.count, 5);
+    EXPECT_LE(drifted.longest.count(), 2 * 98 + 150);
+    EXPECT_TRUE(IsWindow(guard));
     pressKey(guard, VK_ESCAPE);
     EXPECT_TRUE(waitUntil([&] { return isVisible(settings); }, milliseconds(2000)));
     tool.kill();

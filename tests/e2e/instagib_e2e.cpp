@@ -7,8 +7,10 @@
 #include <string>
 
 #include "gamelink/address_set.h"
+#include "tests/e2e/broken_stretch.h"
 #include "tests/e2e/guard_options.h"
 #include "tests/e2e/quellmark_session.h"
+#include "tests/e2e/standin_log.h"
 
 namespace e2e {
 namespace {
@@ -74,6 +76,28 @@ TEST_F(InstaGibE2E, EverySlotIsHeldAtOneHeartAndHealingIsUndoneWithinTwoTicks) {
     tool.kill();
     game.kill();
   }
+}
+
+TEST_F(InstaGibE2E, PlayersWhoHealAreBroughtBackToOneHeartWithinTwoTicks) {
+  const std::string log = freshLogPath("instagib_heal.log");
+  // Every player hurt below 5 hearts heals 100 ms later.
+  startGame("--log \"" + log + "\" --version 1.23 --players 32 --heal 100");
+  GameMemory memory(game.id());
+  HWND settings = startTool();
+  tickInstaGib(settings);
+  HWND guard = startGuarding(settings);
+  ASSERT_NE(guard, nullptr);
+  ASSERT_TRUE(waitUntil([&] { return slotsNotAtOneHeart(memory, 0).empty(); }, milliseconds(700)))
+      << slotsNotAtOneHeart(memory, 0);
+  const std::size_t healsBefore = eventsOfKind(readStandinLog(log), "heal").size();
+  const BrokenStretches healed = watchBrokenStretches(
+      [&] { return slotsNotAtOneHeart(memory, 0).empty(); }, milliseconds(3000));
+  const std::size_t heals = eventsOfKind(readStandinLog(log), "heal").size() - healsBefore;
+  // A tick every 257 ms, each followed by 32 heals 100 ms later.
+  EXPECT_GE(heals, 5u * kSlots);
+  EXPECT_GE(healed.count, 5);
+  EXPECT_LE(healed.longest.count(), 2 * 257 + 150);
+  pressKey(guard, VK_ESCAPE);
 }
 
 TEST_F(InstaGibE2E, WithAnIdleServerTheHostKeepsItsHearts) {
