@@ -75,6 +75,7 @@ constexpr Row kSnowman[] = {
     {host(player::hearts), 1, 5, always, kNothing},
 };
 
+// The spectator leaves the idle flag a bird may have set as it finds it.
 constexpr Row kSpectator[] = {
     {host(player::flyMode), 4, -1, unlessMinusOne, kFinal},
     {host(player::hearts), 1, 5, always, kNothing},
