@@ -26,14 +26,6 @@ namespace {
 using std::chrono::milliseconds;
 namespace player = gamelink::player;
 
-std::string thirtyTwoPlayers() {
-  std::string arguments = "--version 1.23 --player 1 Host";
-  for (int slot = 2; slot <= gamelink::kSlotCount; ++slot) {
-    arguments += " --player " + std::to_string(slot) + " Player" + std::to_string(slot);
-  }
-  return arguments;
-}
-
 void tickEveryRule(quellmark::Form1& settings) {
   // "No Fly Carrots" can be ticked only while "No Bird Morphs" is.
   for (tk::CheckBox* box : {&settings.Check2, &settings.Check3, &settings.Check4,
@@ -63,30 +55,48 @@ bool measureScanRuns(int runs) {
     std::printf("a harmless player was taken for a cheater\n");
     return false;
   }
-  const bench::Meter readsBefore = system.meter(bench::Call::readProcessMemory);
-  const std::int64_t start = bench::counterNow();
-  for (int run = 0; run < runs; ++run) quellmark::CheatScan(program);
-  const double seconds = bench::counterSeconds(bench::counterNow() - start);
-  const bench::Meter readsAfter = system.meter(bench::Call::readProcessMemory);
-  const double readsPerRun = static_cast<double>(readsAfter.calls - readsBefore.calls) / runs;
-
-  // The floor: the same number of bare reads of four bytes, one after another.
   const gamelink::GameLink link = gamelink::AttachGame(real);
   const auto handle = reinterpret_cast<HANDLE>(static_cast<INT_PTR>(link.phandle));
-  const auto bareCalls = static_cast<int>(readsPerRun * runs);
-  std::int32_t value = 0;
-  const std::int64_t bareStart = bench::counterNow();
-  for (int call = 0; call < bareCalls; ++call) {
-    const int slot = 1 + call % gamelink::kSlotCount;
-    ReadProcessMemory(handle,
-                      reinterpret_cast<LPCVOID>(static_cast<UINT_PTR>(gamelink::slotAddress(
-                          gamelink::kVersion123, slot, player::inUse))),
-                      &value, 4, nullptr);
+  const auto bareReads = [&](std::uint64_t calls) {
+    std::int32_t value = 0;
+    for (std::uint64_t call = 0; call < calls; ++call) {
+      const int slot = 1 + static_cast<int>(call % gamelink::kSlotCount);
+      ReadProcessMemory(handle,
+                        reinterpret_cast<LPCVOID>(static_cast<UINT_PTR>(gamelink::slotAddress(
+                            gamelink::kVersion123, slot, player::inUse))),
+                        &value, 4, nullptr);
+    }
+  };
+
+  // Each scan run is followed by as many bare reads as it made, so that both
+  // meet the same load of the machine.
+  std::int64_t scanTicks = 0;
+  std::int64_t bareTicks = 0;
+  std::uint64_t reads = 0;
+  const bench::Meter allBefore = system.total();
+  const bench::Meter readsBefore = system.meter(bench::Call::readProcessMemory);
+  for (int run = 0; run < runs; ++run) {
+    const std::uint64_t readsSoFar = system.meter(bench::Call::readProcessMemory).calls;
+    const std::int64_t scanStart = bench::counterNow();
+    quellmark::CheatScan(program);
+    scanTicks += bench::counterNow() - scanStart;
+    const std::uint64_t runReads = system.meter(bench::Call::readProcessMemory).calls - readsSoFar;
+    reads += runReads;
+    const std::int64_t bareStart = bench::counterNow();
+    bareReads(runReads);
+    bareTicks += bench::counterNow() - bareStart;
   }
-  const double bareCall = bench::counterSeconds(bench::counterNow() - bareStart) / bareCalls;
+  const bench::Meter allAfter = system.total();
+  const bench::Meter readsAfter = system.meter(bench::Call::readProcessMemory);
   gamelink::DetachGame(real, link.phandle);
   program.form3.unload();
 
+  const double seconds = bench::counterSeconds(scanTicks);
+  const double readsPerRun = static_cast<double>(reads) / runs;
+  const double bareCall = bench::counterSeconds(bareTicks) / static_cast<double>(reads);
+  const double inReads = bench::counterSeconds(readsAfter.ticks - readsBefore.ticks) / runs;
+  const double inCalls = bench::counterSeconds(allAfter.ticks - allBefore.ticks) / runs;
+  const double callsPerRun = static_cast<double>(allAfter.calls - allBefore.calls) / runs;
   const double perRun = seconds / runs;
   const double floor = readsPerRun * bareCall;
   std::printf("scan run, 32 players, every rule on: %.2f ms per run (%d runs)\n", perRun * 1e3,
@@ -95,8 +105,13 @@ bool measureScanRuns(int runs) {
               bareCall * 1e6);
   std::printf("  floor (calls x bare call): %.2f ms; ratio run / floor: %.3f (aim: within 1.05)\n",
               floor * 1e3, perRun / floor);
+  std::printf("  inside its reads: %.2f ms; inside all its %.0f system calls: %.2f ms; "
+              "outside them: %.2f ms\n",
+              inReads * 1e3, callsPerRun, inCalls * 1e3, (perRun - inCalls) * 1e3);
   return true;
 }
+
+// Usage: scan_benchmark [RUNS] [CHEATS]   (100 scan runs and 20 cheats when not given)
 
 // From a cheat appearing in the game to the server carrying out the kick,
 // with the real program scanning every 0.1 s.
@@ -145,9 +160,9 @@ bool measureTimeToKick(e2e::Process& game, int cheats) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 30;
+  const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 100;
   const int cheats = argc > 2 ? std::max(1, std::atoi(argv[2])) : 20;
-  e2e::Process game(e2e::standinExe(), thirtyTwoPlayers());
+  e2e::Process game(e2e::standinExe(), "--version 1.23 --players 32");
   if (e2e::waitForWindow("DDWndClass", nullptr) == nullptr) {
     std::printf("the stand-in game did not start\n");
     return 1;
