@@ -276,6 +276,26 @@ TEST_F(CheatScanE2E, AFailingRunOpensTheErrorWindowAndRestartGuardsAgain) {
   pressKey(again, VK_ESCAPE);
 }
 
+TEST_F(CheatScanE2E, StartRefusesAGameOfTheOtherVersion) {
+  HWND settings = startTool();  // before the game: the version stays "1.23"
+  startGame("--version 1.24 --player 1 Host --player 2 Guest --set 2 hearts 9");
+  click(child(settings, "Button", "Start"));
+  OpenBox box = waitForMessageBox(tool.id());
+  EXPECT_EQ(box.text, "The game is version 1.24 (TSF). Select it under JJ2 Version, or press Auto.");
+  EXPECT_EQ(box.title, "Error");
+  answer(box);
+  EXPECT_TRUE(waitUntil([&] { return !messageBoxOpen(tool.id()); }));
+  EXPECT_EQ(FindWindowA("ThunderRT5Form", "Quellmark server"), nullptr);
+  click(child(settings, "Button", "Auto"));
+  EXPECT_TRUE(waitUntil([&] { return comboSelection(nthChild(settings, "ComboBox", 0)) == 1; }));
+  GameMemory memory(game.id());
+  HWND guard = pressStart(settings);
+  ASSERT_NE(guard, nullptr);
+  EXPECT_TRUE(waitUntil([&] { return memory.read32(at(2, player::inUse, 1)) == 0; },
+                        milliseconds(6000)));
+  pressKey(guard, VK_ESCAPE);
+}
+
 // The bytes the scan and the punishment may change: the reset fields of a
 // guest, bytes 0 to 58 of the chat line, and letcount.
 std::set<std::uint32_t> punishmentWriteSet(const gamelink::AddressSet& set) {
