@@ -68,14 +68,14 @@ class ErrorWindowE2E : public QuellmarkSession {
     return waitForWindow("ThunderRT5Form", "Quellmark server", milliseconds(5000));
   }
   // The error window that is not the one before.
-  HWND waitForErrorWindow(HWND before = nullptr) {
+  HWND waitForErrorWindow(HWND before = nullptr, milliseconds timeout = milliseconds(3000)) {
     HWND error = nullptr;
     waitUntil(
         [&] {
           error = FindWindowA("ThunderRT5Form", "ERROR WARNING!");
           return error != nullptr && error != before && isVisible(error);
         },
-        milliseconds(3000));
+        timeout);
     return error != before ? error : nullptr;
   }
   std::string status(HWND guard) {
@@ -155,6 +155,36 @@ TEST_F(ErrorWindowE2E, OnAnIdleServerItGrowsToShowStopRestartCountdown) {
 
   click(child(error, "Button", "Stop"));
   EXPECT_TRUE(waitUntil([&] { return !IsWindow(error) && !IsWindow(guard); }, milliseconds(1000)));
+  EXPECT_TRUE(waitUntil([&] { return isVisible(settings); }));
+}
+
+TEST_F(ErrorWindowE2E, OnAnIdleServerTheCountdownRestartsThreeTimesThenWaitsForTheHost) {
+  startGame(std::string(kOverflowingLevel) + " --player 2 Guest");
+  HWND settings = prepare(true, false);
+  ASSERT_NE(pressStart(settings), nullptr);
+  HWND error = waitForErrorWindow();
+  ASSERT_NE(error, nullptr);
+  const std::string line = windowText(nthChild(error, "Edit", 0));
+  EXPECT_EQ(line.rfind("sub =Timer1_timer - important code, error number =6, error type =Overflow, "
+                       "ver =0, hwnd =", 0), 0u) << line;
+  EXPECT_NE(line.find(", final =2147483647, i =1, cheat =False, chnamer =none, chtype =0"),
+            std::string::npos) << line;
+  // Each countdown restarts guarding after 31 s, and the fresh session fails
+  // again at once; three restarts are all that may be outstanding.
+  for (int restart = 1; restart <= 3; ++restart) {
+    SCOPED_TRACE(restart);
+    EXPECT_EQ(windowText(nthChild(error, "Button", 0)), "Restart (30)");
+    HWND next = waitForErrorWindow(error, milliseconds(36000));
+    ASSERT_NE(next, nullptr);
+    error = next;
+  }
+  HWND restart = nthChild(error, "Button", 0);
+  settle(milliseconds(1500));
+  EXPECT_EQ(windowText(restart), "Restart");
+  const RECT plain = windowRect(error);
+  EXPECT_LT(plain.bottom - plain.top, screenPixels(3930));
+  click(child(error, "Button", "Stop"));
+  EXPECT_TRUE(waitUntil([&] { return !IsWindow(error); }, milliseconds(1000)));
   EXPECT_TRUE(waitUntil([&] { return isVisible(settings); }));
 }
 
