@@ -9,8 +9,10 @@
 #include <thread>
 
 #include "gamelink/address_set.h"
+#include "tests/e2e/guard_options.h"
 #include "tests/e2e/quellmark_session.h"
 #include "tests/e2e/standin_log.h"
+#include "tests/e2e/write_set.h"
 
 namespace e2e {
 namespace {
@@ -75,25 +77,11 @@ std::vector<std::vector<std::uint8_t>> chatLinesAtEnter(const std::vector<Standi
 
 class CheatScanE2E : public QuellmarkSession {
  protected:
-  // The settings for a quick session: a scan every 0.1 s and the action.
+  // A scan every 0.1 s, and the action taken against cheaters.
   void chooseFastScan(HWND settings, int action = 0) {
-    selectCombo(nthChild(settings, "ComboBox", 1), 0);
+    chooseFastestScan(settings);
     selectCombo(nthChild(settings, "ComboBox", 2), action);
     settle(milliseconds(100));
-  }
-  void tick(HWND settings, const char* page, const char* box) {
-    click(child(settings, "Button", page));
-    settle(milliseconds(100));
-    click(checkBox(settings, box));
-    settle(milliseconds(100));
-  }
-  HWND pressStart(HWND settings) {
-    click(child(settings, "Button", "Start"));
-    return waitForWindow("ThunderRT5Form", "Quellmark server", milliseconds(5000));
-  }
-  std::string status(HWND guard) {
-    HWND label = nthChild(guard, "Static", 0);
-    return label == nullptr ? "" : windowText(label);
   }
   std::uint32_t at(int slot, const gamelink::Field& field, int version = 0) {
     return gamelink::slotAddress(gamelink::addressSet(version), slot, field);
@@ -131,15 +119,15 @@ TEST_F(CheatScanE2E, CheatersAtStartAreListedResetAndKickedOnceEach) {
   HWND settings = startTool();
   chooseFastScan(settings);
   GameMemory memory(game.id());
-  HWND guard = pressStart(settings);
+  HWND guard = startGuarding(settings);
   ASSERT_NE(guard, nullptr);
   // Beside the game's window rather than under it, for the screenshot.
   SetWindowPos(guard, nullptr, 700, 560, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   // "SECURING" from the catch until the scan that follows the kick.
-  EXPECT_TRUE(waitUntil([&] { return status(guard) == "SECURING"; }, milliseconds(3000)));
+  EXPECT_TRUE(waitUntil([&] { return guardStatus(guard) == "SECURING"; }, milliseconds(3000)));
   screenshot("guard_securing");
   waitForEvents(log, "kick", 2);
-  EXPECT_TRUE(waitUntil([&] { return status(guard) == "ON GUARD"; }, milliseconds(2000)));
+  EXPECT_TRUE(waitUntil([&] { return guardStatus(guard) == "ON GUARD"; }, milliseconds(2000)));
   settle(milliseconds(500));  // long enough for a second kick, were there one
 
   const std::vector<StandinEvent> events = readStandinLog(log);
@@ -164,9 +152,9 @@ TEST_F(CheatScanE2E, TwoCheatersAreBannedLowerSlotFirstAndListedNewestFirst) {
             " --player 3 Three --set 7 coins 4 --set 3 shield 9");
   HWND settings = startTool();
   chooseFastScan(settings, 1);
-  tick(settings, "Misc", "No Coins");
+  tickBox(settings, "Misc", "No Coins");
   GameMemory memory(game.id());
-  HWND guard = pressStart(settings);
+  HWND guard = startGuarding(settings);
   ASSERT_NE(guard, nullptr);
   EXPECT_TRUE(waitUntil([&] { return memory.read32(at(7, player::inUse, 1)) == 0; },
                         milliseconds(3000)));
@@ -195,9 +183,9 @@ TEST_F(CheatScanE2E, ACheatingHostStopsTheSessionWithTheNotice) {
   startGame("--version 1.23 --player 1 Host --player 2 Guest --set 1 food 3");
   HWND settings = startTool();
   chooseFastScan(settings);
-  tick(settings, "Misc", "No Food");
+  tickBox(settings, "Misc", "No Food");
   click(child(settings, "Button", "Server"));
-  HWND guard = pressStart(settings);
+  HWND guard = startGuarding(settings);
   ASSERT_NE(guard, nullptr);
   OpenBox box = waitForMessageBox(tool.id(), milliseconds(3000));
   EXPECT_EQ(box.text, "Project Quellmark has stopped because server cheated.");
@@ -220,22 +208,22 @@ TEST_F(CheatScanE2E, WithAnotherWindowInFrontNothingIsTypedAndTheScanTriesAgain)
     startGame("--version 1.23 --player 1 Host --player 2 Guest");
     HWND settings = startTool();
     chooseFastScan(settings);
-    if (idle) tick(settings, "Idle server", "Idle server");
+    if (idle) tickBox(settings, "Idle server", "Idle server");
     GameMemory memory(game.id());
-    HWND guard = pressStart(settings);
+    HWND guard = startGuarding(settings);
     ASSERT_NE(guard, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return status(guard) == "ON GUARD"; }, milliseconds(3000)));
+    ASSERT_TRUE(waitUntil([&] { return guardStatus(guard) == "ON GUARD"; }, milliseconds(3000)));
     {
       ForegroundThief thief;
       settle(milliseconds(100));
       memory.write32(at(2, player::hearts), 8);
-      EXPECT_TRUE(waitUntil([&] { return status(guard) == "ERROR"; }, milliseconds(2000)));
+      EXPECT_TRUE(waitUntil([&] { return guardStatus(guard) == "ERROR"; }, milliseconds(2000)));
       EXPECT_EQ(memory.read32(at(2, player::hearts)), 3);  // reset, not kicked
       EXPECT_EQ(memory.read32(at(2, player::inUse)), 1);
       EXPECT_EQ(chatLine(memory, 64), std::vector<std::uint8_t>(64, 0));
       EXPECT_EQ(memory.read8(gamelink::kVersion123.letcount), 0);
       // The scan runs again 151 ms later and guards on.
-      EXPECT_TRUE(waitUntil([&] { return status(guard) == "ON GUARD"; }, milliseconds(1000)));
+      EXPECT_TRUE(waitUntil([&] { return guardStatus(guard) == "ON GUARD"; }, milliseconds(1000)));
     }
     SetForegroundWindow(windowOfProcess(game.id(), "DDWndClass"));
     memory.write32(at(2, player::hearts), 8);
@@ -251,12 +239,12 @@ TEST_F(CheatScanE2E, AFailingRunOpensTheErrorWindowAndRestartGuardsAgain) {
   startGame("--version 1.23 --player 1 Host --level 2147483647 64");
   HWND settings = startTool();
   chooseFastScan(settings);
-  tick(settings, "Misc", "Play Area Guard");
-  HWND guard = pressStart(settings);
+  tickBox(settings, "Misc", "Play Area Guard");
+  HWND guard = startGuarding(settings);
   ASSERT_NE(guard, nullptr);
   HWND error = waitForWindow("ThunderRT5Form", "ERROR WARNING!", milliseconds(3000));
   ASSERT_NE(error, nullptr);
-  EXPECT_EQ(status(guard), "ERROR");
+  EXPECT_EQ(guardStatus(guard), "ERROR");
   EXPECT_FALSE(isEnabled(guard));
   const std::string line = windowText(nthChild(error, "Edit", 0));
   EXPECT_EQ(line.rfind("sub =Timer1_timer - important code, error number =6, error type =Overflow, "
@@ -271,7 +259,7 @@ TEST_F(CheatScanE2E, AFailingRunOpensTheErrorWindowAndRestartGuardsAgain) {
   HWND again = waitForWindow("ThunderRT5Form", "Quellmark server", milliseconds(3000));
   ASSERT_NE(again, nullptr);
   EXPECT_NE(again, guard);
-  EXPECT_TRUE(waitUntil([&] { return status(again) == "ON GUARD"; }, milliseconds(2000)));
+  EXPECT_TRUE(waitUntil([&] { return guardStatus(again) == "ON GUARD"; }, milliseconds(2000)));
   EXPECT_FALSE(isVisible(settings));
   pressKey(again, VK_ESCAPE);
 }
@@ -289,31 +277,11 @@ TEST_F(CheatScanE2E, StartRefusesAGameOfTheOtherVersion) {
   click(child(settings, "Button", "Auto"));
   EXPECT_TRUE(waitUntil([&] { return comboSelection(nthChild(settings, "ComboBox", 0)) == 1; }));
   GameMemory memory(game.id());
-  HWND guard = pressStart(settings);
+  HWND guard = startGuarding(settings);
   ASSERT_NE(guard, nullptr);
   EXPECT_TRUE(waitUntil([&] { return memory.read32(at(2, player::inUse, 1)) == 0; },
                         milliseconds(6000)));
   pressKey(guard, VK_ESCAPE);
-}
-
-// The bytes the scan and the punishment may change: the reset fields of a
-// guest, bytes 0 to 58 of the chat line, and letcount.
-std::set<std::uint32_t> punishmentWriteSet(const gamelink::AddressSet& set) {
-  std::set<std::uint32_t> allowed;
-  const auto add = [&](std::uint32_t address, int bytes) {
-    for (int k = 0; k < bytes; ++k) allowed.insert(address + static_cast<std::uint32_t>(k));
-  };
-  for (int slot = 2; slot <= gamelink::kSlotCount; ++slot) {
-    for (const gamelink::Field& field : {player::hearts, player::coins, player::food,
-                                         player::shield, player::weapon, player::flyMode,
-                                         player::character, player::posX, player::posY}) {
-      add(gamelink::slotAddress(set, slot, field), 4);
-    }
-    for (int entry = 0; entry < 8; ++entry) add(gamelink::ammoAddress(set, slot, entry), 4);
-  }
-  add(set.chatBuffer, gamelink::kChatLineBytes);
-  add(set.letcount, 2);
-  return allowed;
 }
 
 TEST_F(CheatScanE2E, TheToolWritesOnlyTheFieldsItResetsAndTheChatCommand) {
@@ -334,11 +302,11 @@ TEST_F(CheatScanE2E, TheToolWritesOnlyTheFieldsItResetsAndTheChatCommand) {
     chooseFastScan(settings);
     for (const char* box : {"No Coins", "No Food", "No Airboards", "No Bird Morphs",
                             "Play Area Guard", "Long Names"}) {
-      tick(settings, "Misc", box);
+      tickBox(settings, "Misc", box);
     }
-    tick(settings, "Shields", "Block Fire Shield");
-    tick(settings, "Weapons", "No Toaster");
-    HWND guard = pressStart(settings);
+    tickBox(settings, "Shields", "Block Fire Shield");
+    tickBox(settings, "Weapons", "No Toaster");
+    HWND guard = startGuarding(settings);
     ASSERT_NE(guard, nullptr);
     settle(milliseconds(6000));
     pressKey(guard, VK_ESCAPE);
@@ -351,7 +319,7 @@ TEST_F(CheatScanE2E, TheToolWritesOnlyTheFieldsItResetsAndTheChatCommand) {
     for (int slot = 2; slot <= 12; ++slot) {
       EXPECT_TRUE(kicked.count("kick " + std::to_string(slot))) << "slot " << slot;
     }
-    const std::set<std::uint32_t> allowed = punishmentWriteSet(gamelink::addressSet(version));
+    const std::set<std::uint32_t> allowed = listedWrites(gamelink::addressSet(version));
     const std::set<std::uint32_t> changed = changedAddresses(events);
     EXPECT_FALSE(changed.empty());
     for (std::uint32_t address : changed) {

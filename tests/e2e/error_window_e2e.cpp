@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "gamelink/address_set.h"
+#include "tests/e2e/guard_options.h"
 #include "tests/e2e/quellmark_session.h"
 
 namespace e2e {
@@ -52,20 +53,10 @@ class ErrorWindowE2E : public QuellmarkSession {
     HWND settings = startTool();
     selectCombo(nthChild(settings, "ComboBox", 1), 0);
     settle(milliseconds(100));
-    if (safeMode) tick(settings, "Server", "Safe Mode");
-    if (idle) tick(settings, "Idle server", "Idle server");
-    tick(settings, "Misc", "Play Area Guard");
+    if (safeMode) tickBox(settings, "Server", "Safe Mode");
+    if (idle) tickBox(settings, "Idle server", "Idle server");
+    tickBox(settings, "Misc", "Play Area Guard");
     return settings;
-  }
-  void tick(HWND settings, const char* page, const char* box) {
-    click(child(settings, "Button", page));
-    settle(milliseconds(100));
-    click(checkBox(settings, box));
-    settle(milliseconds(100));
-  }
-  HWND pressStart(HWND settings) {
-    click(child(settings, "Button", "Start"));
-    return waitForWindow("ThunderRT5Form", "Quellmark server", milliseconds(5000));
   }
   // The error window that is not the one before.
   HWND waitForErrorWindow(HWND before = nullptr, milliseconds timeout = milliseconds(3000)) {
@@ -77,10 +68,6 @@ class ErrorWindowE2E : public QuellmarkSession {
         },
         timeout);
     return error != before ? error : nullptr;
-  }
-  std::string status(HWND guard) {
-    HWND label = nthChild(guard, "Static", 0);
-    return label == nullptr ? "" : windowText(label);
   }
   void mendTheLevel() {
     GameMemory memory(game.id());
@@ -102,13 +89,13 @@ class ErrorWindowE2E : public QuellmarkSession {
 TEST_F(ErrorWindowE2E, OwnedByTheGuardWindowAndModalOverItTillItsCloseBox) {
   startGame(kOverflowingLevel);
   HWND settings = prepare(false, false);
-  HWND guard = pressStart(settings);
+  HWND guard = startGuarding(settings);
   ASSERT_NE(guard, nullptr);
   HWND error = waitForErrorWindow();
   ASSERT_NE(error, nullptr);
   EXPECT_TRUE(waitUntil([&] { return GetWindow(error, GW_OWNER) == guard; }));
   EXPECT_FALSE(isEnabled(guard));
-  EXPECT_EQ(status(guard), "ERROR");
+  EXPECT_EQ(guardStatus(guard), "ERROR");
   // No countdown without an idle server: "Stop Restart Countdown" lies out of sight.
   EXPECT_EQ(windowText(child(error, "Button", "Restart")), "Restart");
   HWND stopCountdown = child(error, "Button", "Stop Restart Countdown");
@@ -121,7 +108,7 @@ TEST_F(ErrorWindowE2E, OwnedByTheGuardWindowAndModalOverItTillItsCloseBox) {
   EXPECT_TRUE(waitUntil([&] { return isEnabled(guard); }, milliseconds(300)));
   settle(milliseconds(500));
   EXPECT_EQ(FindWindowA("ThunderRT5Form", "ERROR WARNING!"), nullptr);
-  EXPECT_EQ(status(guard), "ERROR");
+  EXPECT_EQ(guardStatus(guard), "ERROR");
   EXPECT_TRUE(tool.running());
   pressKey(guard, VK_ESCAPE);
   EXPECT_TRUE(waitUntil([&] { return !IsWindow(guard) && isVisible(settings); }));
@@ -130,7 +117,7 @@ TEST_F(ErrorWindowE2E, OwnedByTheGuardWindowAndModalOverItTillItsCloseBox) {
 TEST_F(ErrorWindowE2E, OnAnIdleServerItGrowsToShowStopRestartCountdown) {
   startGame(kOverflowingLevel);
   HWND settings = prepare(true, false);
-  HWND guard = pressStart(settings);
+  HWND guard = startGuarding(settings);
   ASSERT_NE(guard, nullptr);
   HWND error = waitForErrorWindow();
   ASSERT_NE(error, nullptr);
@@ -161,7 +148,7 @@ TEST_F(ErrorWindowE2E, OnAnIdleServerItGrowsToShowStopRestartCountdown) {
 TEST_F(ErrorWindowE2E, OnAnIdleServerTheCountdownRestartsThreeTimesThenWaitsForTheHost) {
   startGame(std::string(kOverflowingLevel) + " --player 2 Guest");
   HWND settings = prepare(true, false);
-  ASSERT_NE(pressStart(settings), nullptr);
+  ASSERT_NE(startGuarding(settings), nullptr);
   HWND error = waitForErrorWindow();
   ASSERT_NE(error, nullptr);
   const std::string line = windowText(nthChild(error, "Edit", 0));
@@ -191,7 +178,7 @@ TEST_F(ErrorWindowE2E, OnAnIdleServerTheCountdownRestartsThreeTimesThenWaitsForT
 TEST_F(ErrorWindowE2E, InSafeModeRestartOpensAFreshModalGuardWindow) {
   startGame(kOverflowingLevel);
   HWND settings = prepare(false, true);
-  HWND guard = pressStart(settings);
+  HWND guard = startGuarding(settings);
   ASSERT_NE(guard, nullptr);
   HWND error = waitForErrorWindow();
   ASSERT_NE(error, nullptr);
@@ -202,7 +189,7 @@ TEST_F(ErrorWindowE2E, InSafeModeRestartOpensAFreshModalGuardWindow) {
   EXPECT_TRUE(waitUntil([&] { return !IsWindow(error) && !IsWindow(guard); }, milliseconds(1000)));
   HWND again = waitForWindow("ThunderRT5Form", "Quellmark server", milliseconds(3000));
   ASSERT_NE(again, nullptr);
-  EXPECT_TRUE(waitUntil([&] { return status(again) == "ON GUARD"; }, milliseconds(2000)));
+  EXPECT_TRUE(waitUntil([&] { return guardStatus(again) == "ON GUARD"; }, milliseconds(2000)));
   EXPECT_TRUE(isEnabled(again));
   EXPECT_TRUE(isVisible(settings));
   EXPECT_FALSE(isEnabled(settings));  // modal over the settings, as the first one was
@@ -214,9 +201,9 @@ TEST_F(ErrorWindowE2E, InSafeModeRestartOpensAFreshModalGuardWindow) {
 TEST_F(ErrorWindowE2E, UnderTheErrorWindowTheTrayIconOpensNoMenu) {
   startGame("--version 1.23 --player 1 Host --level 64 64");
   HWND settings = prepare(false, false);
-  HWND guard = pressStart(settings);
+  HWND guard = startGuarding(settings);
   ASSERT_NE(guard, nullptr);
-  EXPECT_TRUE(waitUntil([&] { return status(guard) == "ON GUARD"; }, milliseconds(3000)));
+  EXPECT_TRUE(waitUntil([&] { return guardStatus(guard) == "ON GUARD"; }, milliseconds(3000)));
   PostMessageA(guard, WM_COMMAND, kMinimize, 0);
   ASSERT_TRUE(waitUntil([&] { return !isVisible(guard) && trayShown(); }));
   // In the tray, a right click on the icon opens its menu; Esc closes it.
@@ -246,7 +233,7 @@ TEST_F(ErrorWindowE2E, UnderTheErrorWindowTheTrayIconOpensNoMenu) {
 TEST_F(ErrorWindowE2E, EnterPressesTheButtonTabbedTo) {
   startGame(kOverflowingLevel);
   HWND settings = prepare(false, false);
-  HWND guard = pressStart(settings);
+  HWND guard = startGuarding(settings);
   ASSERT_NE(guard, nullptr);
   HWND error = waitForErrorWindow();
   ASSERT_NE(error, nullptr);
@@ -264,7 +251,7 @@ TEST_F(ErrorWindowE2E, EnterPressesTheButtonTabbedTo) {
 TEST_F(ErrorWindowE2E, TwentySafeModeRestartsGiveBackWhatTheClosedWindowsHeld) {
   startGame(kOverflowingLevel);
   HWND settings = prepare(true, true);
-  ASSERT_NE(pressStart(settings), nullptr);
+  ASSERT_NE(startGuarding(settings), nullptr);
   HWND error = waitForErrorWindow();
   ASSERT_NE(error, nullptr);
   Footprint afterFirst;

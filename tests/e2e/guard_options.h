@@ -1,6 +1,6 @@
 #pragma once
 // The settings window's guard options as a host sets them before "Start",
-// for the end-to-end tests of the idle server and InstaGib.
+// and the guard window's status, for the end-to-end tests of guard sessions.
 
 #include <string>
 #include <vector>
@@ -63,6 +63,20 @@ inline bool tickEveryRule(HWND settings) {
   click(child(settings, "Button", "Server"));
   settle(std::chrono::milliseconds(100));
   return allTicked;
+}
+
+// Ticks (or unticks) the check box with that caption on its page.
+inline void tickBox(HWND settings, const char* page, const char* box) {
+  click(child(settings, "Button", page));  // the page selector
+  settle(std::chrono::milliseconds(100));
+  click(checkBox(settings, box));
+  settle(std::chrono::milliseconds(100));
+}
+
+// The guard window's status: "INITIATING", "ON GUARD", "SECURING", ...
+inline std::string guardStatus(HWND guard) {
+  HWND label = nthChild(guard, "Static", 0);
+  return label == nullptr ? "" : windowText(label);
 }
 
 // Presses "Start" and returns the guard window, or null when none opened.

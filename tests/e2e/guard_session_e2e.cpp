@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "gamelink/address_set.h"
+#include "tests/e2e/guard_options.h"
 #include "tests/e2e/quellmark_session.h"
 
 namespace e2e {
@@ -27,14 +28,6 @@ bool trayShown() {
 
 class GuardSessionE2E : public QuellmarkSession {
  protected:
-  HWND pressStart(HWND settings) {
-    click(child(settings, "Button", "Start"));
-    return waitForWindow("ThunderRT5Form", "Quellmark server", milliseconds(5000));
-  }
-  std::string status(HWND guard) {
-    HWND label = nthChild(guard, "Static", 0);
-    return label == nullptr ? "" : windowText(label);
-  }
   void command(HWND window, WPARAM id) { PostMessageA(window, WM_COMMAND, id, 0); }
 };
 
@@ -74,7 +67,7 @@ TEST_F(GuardSessionE2E, EnterStartsASessionAndEscapeStopsIt) {
   pressKey(settings, VK_RETURN);  // "Start" is the default button
   HWND guard = waitForWindow("ThunderRT5Form", "Quellmark server", milliseconds(5000));
   ASSERT_NE(guard, nullptr);
-  EXPECT_TRUE(waitUntil([&] { return status(guard) == "ON GUARD"; }, milliseconds(3000)));
+  EXPECT_TRUE(waitUntil([&] { return guardStatus(guard) == "ON GUARD"; }, milliseconds(3000)));
   EXPECT_FALSE(isVisible(settings));
   EXPECT_TRUE(isVisible(guard));
   EXPECT_EQ(windowText(child(guard, "Button", "MENU")), "MENU");
@@ -90,9 +83,9 @@ TEST_F(GuardSessionE2E, SafeModeKeepsTheSettingsVisibleButDisabled) {
   HWND settings = startTool();
   click(checkBox(settings, "Safe Mode"));
   settle(milliseconds(200));
-  HWND guard = pressStart(settings);
+  HWND guard = startGuarding(settings);
   ASSERT_NE(guard, nullptr);
-  EXPECT_TRUE(waitUntil([&] { return status(guard) == "ON GUARD"; }, milliseconds(3000)));
+  EXPECT_TRUE(waitUntil([&] { return guardStatus(guard) == "ON GUARD"; }, milliseconds(3000)));
   EXPECT_TRUE(isVisible(settings));
   EXPECT_FALSE(isEnabled(settings));
   HWND stop = child(guard, "Button", "STOP");
@@ -105,7 +98,7 @@ TEST_F(GuardSessionE2E, SafeModeKeepsTheSettingsVisibleButDisabled) {
 TEST_F(GuardSessionE2E, MinimizeHidesInTheTrayAndShowOrADoubleClickBringsItBack) {
   startGame("--version 1.23");
   HWND settings = startTool();
-  HWND guard = pressStart(settings);
+  HWND guard = startGuarding(settings);
   ASSERT_NE(guard, nullptr);
   for (bool byDoubleClick : {false, true}) {
     SCOPED_TRACE(byDoubleClick ? "double click on the icon" : "Show");
@@ -134,7 +127,7 @@ TEST_F(GuardSessionE2E, AMouseMoveAsFarAsTheTrayCodesOverTheShownWindowOpensNoth
   // At a high resolution the window is wider than 515 pixels.
   startGame("--version 1.23");
   HWND settings = startTool();
-  HWND guard = pressStart(settings);
+  HWND guard = startGuarding(settings);
   ASSERT_NE(guard, nullptr);
   PostMessageA(guard, WM_MOUSEMOVE, 0, MAKELPARAM(kTrayRightButtonUp, 10));
   PostMessageA(guard, WM_MOUSEMOVE, 0, MAKELPARAM(kTrayDoubleClick, 10));
@@ -149,7 +142,7 @@ TEST_F(GuardSessionE2E, AMouseMoveAsFarAsTheTrayCodesOverTheShownWindowOpensNoth
 TEST_F(GuardSessionE2E, TheCheaterListWindowTogglesFromTheMenu) {
   startGame("--version 1.23");
   HWND settings = startTool();
-  HWND guard = pressStart(settings);
+  HWND guard = startGuarding(settings);
   ASSERT_NE(guard, nullptr);
   command(guard, kCheaterList);
   HWND list = nullptr;
@@ -178,9 +171,9 @@ TEST_F(GuardSessionE2E, ClosingTheGameEndsTheSessionSilently) {
   HWND settings = startTool();
   selectCombo(nthChild(settings, "ComboBox", 1), 0);  // scan every 0.1 s
   settle(milliseconds(200));
-  HWND guard = pressStart(settings);
+  HWND guard = startGuarding(settings);
   ASSERT_NE(guard, nullptr);
-  EXPECT_TRUE(waitUntil([&] { return status(guard) == "ON GUARD"; }, milliseconds(3000)));
+  EXPECT_TRUE(waitUntil([&] { return guardStatus(guard) == "ON GUARD"; }, milliseconds(3000)));
   PostMessageA(windowOfProcess(game.id(), "DDWndClass"), WM_CLOSE, 0, 0);
   EXPECT_TRUE(game.waitForExit(milliseconds(5000)));
   EXPECT_TRUE(waitUntil([&] { return !IsWindow(guard); }, milliseconds(5000)));
@@ -201,7 +194,7 @@ TEST_F(GuardSessionE2E, IdleServerStartsTheHostWithoutShieldAndFlight) {
   settle(milliseconds(100));
   click(checkBox(settings, "Idle server"));
   settle(milliseconds(200));
-  HWND guard = pressStart(settings);
+  HWND guard = startGuarding(settings);
   ASSERT_NE(guard, nullptr);
   EXPECT_EQ(memory.read32(shield), 0);
   EXPECT_EQ(memory.read32(fly), 0);

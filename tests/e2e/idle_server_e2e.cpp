@@ -242,10 +242,6 @@ TEST_F(IdleServerE2E, ClosingTheGameEndsAnIdleSessionSilently) {
   EXPECT_FALSE(messageBoxOpen(tool.id()));
 }
 
-std::string status(HWND guard) {
-  HWND label = nthChild(guard, "Static", 0);
-  return label == nullptr ? "" : windowText(label);
-}
 
 TEST_F(IdleServerE2E, WithEveryRuleOnTheHostAsBirdOrSpectatorIsNoCheater) {
   for (const char* type : {"Quellmark", "Spectator"}) {
@@ -265,7 +261,7 @@ TEST_F(IdleServerE2E, WithEveryRuleOnTheHostAsBirdOrSpectatorIsNoCheater) {
     // Twenty scans of the host in its idle state.
     settle(milliseconds(2000));
     EXPECT_TRUE(IsWindow(guard));
-    EXPECT_EQ(status(guard), "ON GUARD");
+    EXPECT_EQ(guardStatus(guard), "ON GUARD");
     EXPECT_FALSE(messageBoxOpen(tool.id()));
     EXPECT_EQ(memory.read32(gamelink::slotAddress(gamelink::kVersion123, 1, player::inUse)), 1);
     pressKey(guard, VK_ESCAPE);
@@ -288,7 +284,7 @@ TEST_F(IdleServerE2E, ASnowmanGivenAShieldByTheGameStopsTheSessionAsACheatingHos
   HWND guard = startGuarding(settings);
   ASSERT_NE(guard, nullptr);
   settle(milliseconds(1000));
-  ASSERT_EQ(status(guard), "ON GUARD");
+  ASSERT_EQ(guardStatus(guard), "ON GUARD");
   memory.write32(gamelink::slotAddress(gamelink::kVersion123, 1, player::shield), 6);
   OpenBox box = waitForMessageBox(tool.id(), milliseconds(1000));
   EXPECT_EQ(box.text, "Project Quellmark has stopped because server cheated.");
