@@ -83,11 +83,14 @@ OpenBox waitForMessageBox(DWORD processId,
 bool messageBoxOpen(DWORD processId);
 void answer(const OpenBox& box);
 
-// What a process holds of the window system: its GDI and USER objects as the
+// What a process holds: its kernel handles (counted in the system's handle
+// table where GetProcessHandleCount says nothing, as under Wine), and of the
+// window system: its GDI and USER objects as the
 // system counts them (Wine does not count them and says 0), its windows with
 // their children, and its committed memory, where the bitmaps of its
 // backdrops live.
 struct Footprint {
+  DWORD handles = 0;  // kernel handles
   DWORD gdiObjects = 0;
   DWORD userObjects = 0;
   int windows = 0;

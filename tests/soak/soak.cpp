@@ -1,0 +1,177 @@
+// A long guard session under load, for scripts/soak.sh: the real program at
+// its fastest settings beside a stand-in server of 32 players, some of whom
+// cheat again and again and some heal, the host idling as a spectator and
+// InstaGib on. Every minute it samples what the program holds; at the end it
+// prints the first and last samples side by side, the kicks per minute and a
+// verdict, and exits 0 only when the verdict is good.
+//
+// Usage: soak MINUTES
+
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/desktop_driver.h"
+#include "tests/e2e/guard_options.h"
+#include "tests/e2e/standin_log.h"
+
+namespace {
+
+using std::chrono::milliseconds;
+
+// Eight cheaters who sit down again after each kick and cheat at once, and
+// who cheat again a few seconds after a reset that did not kick them.
+constexpr int kCheaters[] = {4, 8, 12, 16, 20, 24, 28, 32};
+const char* const kScene =
+    " --version 1.23 --players 32 --rejoin 4000 --heal 1500"
+    " --cheat-again 4 coins 3 3000 --cheat-again 8 shield 4 3000 --cheat-again 12 weapon 9 3000"
+    " --cheat-again 16 hearts 9 3000 --cheat-again 20 flyMode -1 3000"
+    " --cheat-again 24 weapon 5 3000 --cheat-again 28 food 2 3000 --cheat-again 32 coins 1 3000";
+// The guard window's "Cheater list" menu command.
+constexpr WPARAM kCheaterList = 40007;
+
+struct Sample {
+  int minute = 0;
+  e2e::Footprint footprint;
+  std::size_t kicks = 0;
+};
+
+Sample sampleOf(const e2e::Process& tool, const std::string& log, int minute) {
+  Sample sample;
+  sample.minute = minute;
+  sample.footprint = e2e::footprintOf(tool.id());
+  sample.kicks = e2e::eventsOfKind(e2e::readStandinLog(log), "kick").size();
+  return sample;
+}
+
+void printSample(const char* what, const Sample& s) {
+  std::printf("%-8s minute %3d: %5lu handles, %4lu GDI, %4lu USER, %3d windows, %7zu KB private, "
+              "%6zu kicks\n",
+              what, s.minute, static_cast<unsigned long>(s.footprint.handles),
+              static_cast<unsigned long>(s.footprint.gdiObjects),
+              static_cast<unsigned long>(s.footprint.userObjects), s.footprint.windows,
+              static_cast<std::size_t>(s.footprint.committed / 1024), s.kicks);
+}
+
+// A posted menu command shows the cheater list window within a second, and
+// a second one hides it again.
+bool answersAtOnce(HWND guard) {
+  PostMessageA(guard, WM_COMMAND, kCheaterList, 0);
+  HWND list = nullptr;
+  const bool shown = e2e::waitUntil(
+      [&] {
+        list = FindWindowA("ThunderRT5Form", "Cheater list");
+        return list != nullptr && e2e::isVisible(list);
+      },
+      milliseconds(1000));
+  PostMessageA(guard, WM_COMMAND, kCheaterList, 0);
+  return shown && e2e::waitUntil([&] { return !e2e::isVisible(list); }, milliseconds(1000));
+}
+
+// Every time a cheater sat down, he was kicked again within two seconds
+// (unless the soak ended first); and nobody else was kicked.
+bool everyCheaterKicked(const std::vector<e2e::StandinEvent>& events, std::int64_t endMs) {
+  std::map<std::string, std::int64_t> seatedSince;
+  for (int slot : kCheaters) seatedSince[std::to_string(slot)] = 0;
+  bool good = true;
+  for (const e2e::StandinEvent& event : events) {
+    if (event.kind == "rejoin") seatedSince[event.operands[0]] = event.ms;
+    if (event.kind != "kick") continue;
+    if (seatedSince.count(event.operands[0]) == 0) {
+      std::printf("slot %s was kicked but never cheated\n", event.operands[0].c_str());
+      good = false;
+    }
+    seatedSince[event.operands[0]] = -1;
+  }
+  for (const auto& [slot, since] : seatedSince) {
+    if (since >= 0 && since < endMs - 2000) {
+      std::printf("slot %s sat down at %lld ms and was not kicked\n", slot.c_str(),
+                  static_cast<long long>(since));
+      good = false;
+    }
+  }
+  return good;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int minutes = argc > 1 ? std::max(1, std::atoi(argv[1])) : 30;
+  const std::string log = e2e::freshLogPath("soak.log");
+  e2e::Process game(e2e::standinExe(), "--log " + log + kScene);
+  if (e2e::waitForWindow("DDWndClass", nullptr) == nullptr) {
+    std::printf("the stand-in game did not start\n");
+    return 1;
+  }
+  e2e::settle(milliseconds(300));
+  e2e::Process tool(e2e::quellmarkExe(), "");
+  HWND settings = e2e::waitForWindow("ThunderRT5Form", "Project Quellmark");
+  if (settings == nullptr) {
+    std::printf("the tool did not start\n");
+    return 1;
+  }
+  e2e::settle(milliseconds(300));
+  e2e::chooseFastestScan(settings);
+  e2e::tickBox(settings, "Misc", "No Coins");
+  e2e::tickBox(settings, "Misc", "No Food");
+  e2e::tickBox(settings, "Misc", "No Airboards");
+  e2e::tickBox(settings, "Weapons", "No Toaster");
+  e2e::click(e2e::child(settings, "Button", "Server"));
+  e2e::settle(milliseconds(100));
+  e2e::tickInstaGib(settings);
+  e2e::chooseIdleServer(settings, "Spectator");
+  HWND guard = e2e::startGuarding(settings);
+  if (guard == nullptr) {
+    std::printf("no guard window opened\n");
+    return 1;
+  }
+  std::printf("soaking for %d minute(s)\n", minutes);
+
+  std::vector<Sample> samples{sampleOf(tool, log, 0)};
+  int errorWindowsSeen = 0;
+  HWND lastError = nullptr;
+  for (int minute = 1; minute <= minutes; ++minute) {
+    for (int second = 0; second < 60; ++second) {
+      e2e::settle(milliseconds(1000));
+      HWND error = FindWindowA("ThunderRT5Form", "ERROR WARNING!");
+      if (error != nullptr && error != lastError) ++errorWindowsSeen;
+      lastError = error;
+    }
+    samples.push_back(sampleOf(tool, log, minute));
+    printSample("sample", samples.back());
+    std::fflush(stdout);
+  }
+  const bool responsive = IsWindow(guard) && answersAtOnce(guard);
+  const std::vector<e2e::StandinEvent> events = e2e::readStandinLog(log);
+  const std::int64_t endMs = events.empty() ? 0 : events.back().ms;
+
+  const Sample& first = samples.size() > 1 ? samples[1] : samples[0];
+  const Sample& last = samples.back();
+  std::printf("\nfirst and last samples:\n");
+  printSample("first", first);
+  printSample("last", last);
+  const double kicksPerMinute =
+      static_cast<double>(last.kicks - samples[0].kicks) / static_cast<double>(minutes);
+  std::printf("kicks per minute: %.1f\n", kicksPerMinute);
+
+  // Flat: nothing grows after the first minute beyond what one moment of
+  // work holds (a handle or two in flight, a page of memory).
+  const bool flat = last.footprint.handles <= first.footprint.handles + 2 &&
+                    last.footprint.gdiObjects <= first.footprint.gdiObjects &&
+                    last.footprint.userObjects <= first.footprint.userObjects &&
+                    last.footprint.windows <= first.footprint.windows &&
+                    last.footprint.committed <= first.footprint.committed + 64 * 1024;
+  const bool kicked = everyCheaterKicked(events, endMs);
+  std::printf("counts flat after the first minute: %s\n", flat ? "yes" : "NO");
+  std::printf("every cheater kicked: %s\n", kicked ? "yes" : "NO");
+  std::printf("error windows seen: %d\n", errorWindowsSeen);
+  std::printf("still responsive (a posted command answered within a second): %s\n",
+              responsive ? "yes" : "NO");
+  const bool good = flat && kicked && errorWindowsSeen == 0 && responsive;
+  std::printf("verdict: %s\n", good ? "PASS" : "FAIL");
+  return good ? 0 : 1;
+}
