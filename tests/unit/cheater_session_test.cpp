@@ -15,6 +15,15 @@ class CheaterSessionTest : public ServerTest {
     server.run();
     server.seat(1, "Host");
   }
+  // A session every 0.1 s whose first scan, at 100 ms, hands a cheater over.
+  void startWithACheaterHandedOver() {
+    form1.Combo2.setListIndex(0);
+    server.seat(2, "Spaz");
+    server.set32(2, player::hearts, 9);
+    form1.Command2.click();
+    toolkit.advance(100);
+    ASSERT_TRUE(guard().handOffPending());
+  }
 };
 
 TEST_F(CheaterSessionTest, ACheaterPresentAtStartIsKickedExactlyOnce) {
@@ -71,12 +80,7 @@ TEST_F(CheaterSessionTest, ACheatIsPunishedAndGuardingGoesOnAtItsRhythm) {
 }
 
 TEST_F(CheaterSessionTest, StoppingWhileACheaterIsHandedOverClosesHisHandle) {
-  form1.Combo2.setListIndex(0);
-  server.seat(2, "Spaz");
-  server.set32(2, player::hearts, 9);
-  form1.Command2.click();
-  toolkit.advance(100);
-  ASSERT_TRUE(guard().handOffPending());
+  startWithACheaterHandedOver();
   EXPECT_EQ(system.openHandleCount(), 1);
   guard().Command1.click();
   EXPECT_EQ(system.openHandleCount(), 0);
@@ -86,12 +90,7 @@ TEST_F(CheaterSessionTest, StoppingWhileACheaterIsHandedOverClosesHisHandle) {
 }
 
 TEST_F(CheaterSessionTest, WhileAHandOffIsPendingAScanDoesNothingAtAll) {
-  form1.Combo2.setListIndex(0);
-  server.seat(2, "Spaz");
-  server.set32(2, player::hearts, 9);
-  form1.Command2.click();
-  toolkit.advance(100);
-  ASSERT_TRUE(guard().handOffPending());
+  startWithACheaterHandedOver();
   const int opened = system.handlesOpened();
   const std::string handle = guard().PHandTXT.text();
   system.takeReads();
