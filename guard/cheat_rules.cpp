@@ -24,7 +24,9 @@ constexpr std::int32_t kBird = 8;
 constexpr char kSection = static_cast<char>(0xA7);
 constexpr char kBar = '|';
 
-bool exemptSpectatorHost(const SlotValues& s) { return s.spectatorIdle && s.host; }
+bool exemptSpectatorHost(const SlotValues& s) {
+  return s.spectatorIdle && s.host;
+}
 
 // Tiles -2 up to the level's size + 1 are inside the play area.
 bool outside(std::int32_t tile, std::int32_t levelSize) {
@@ -36,11 +38,14 @@ bool onlyFormatting(const std::string& name) {
 }
 
 template <std::int32_t kShield>
-bool shieldIs(const SlotValues& s) { return s.shield == kShield; }
+bool shieldIs(const SlotValues& s) {
+  return s.shield == kShield;
+}
 
 template <std::int32_t kWeapon>
-bool weaponIs(const SlotValues& s) { return s.weapon == kWeapon; }
-
+bool weaponIs(const SlotValues& s) {
+  return s.weapon == kWeapon;
+}
 
 // clang-format off
 constexpr CheatRule kRules[] = {
@@ -103,14 +108,19 @@ static_assert(std::size(kRules) == kHighestCheatCode && inOrder());
 
 }  // namespace
 
-std::span<const CheatRule> cheatRules() { return kRules; }
+std::span<const CheatRule> cheatRules() {
+  return kRules;
+}
 
 bool switchedOn(const CheatRule& rule, const Form1& settings) {
   if (rule.setting != nullptr && !(settings.*rule.setting).ticked()) return false;
   switch (rule.idle) {
-    case IdleServer::Ticked: return settings.Check1.ticked();
-    case IdleServer::Unticked: return !settings.Check1.ticked();
-    case IdleServer::Either: return true;
+    case IdleServer::Ticked:
+      return settings.Check1.ticked();
+    case IdleServer::Unticked:
+      return !settings.Check1.ticked();
+    case IdleServer::Either:
+      return true;
   }
   return true;
 }

@@ -40,16 +40,16 @@ struct SlotValues {
 
 // The values a rule reads from the game.
 enum class Reading {
-  Hearts,     // three bytes of hearts
+  Hearts,  // three bytes of hearts
   Coins,
   Food,
   Shield,
   Weapon,
-  Ammo,       // the entry of the weapon in hand, only for weapons 1 to 8
+  Ammo,  // the entry of the weapon in hand, only for weapons 1 to 8
   Character,
   FlyMode,
-  Column,     // posX as a tile, then the level width
-  Row,        // posY as a tile, then the level height
+  Column,  // posX as a tile, then the level width
+  Row,     // posY as a tile, then the level height
   Name,
 };
 inline constexpr int kReadingCount = 11;
@@ -61,7 +61,9 @@ constexpr bool readEvenWhenOff(Reading reading) {
 }
 
 // Weapons 1 to 8 are the game's numbered guns, each with its own ammunition.
-constexpr bool isNumberedWeapon(std::int32_t weapon) { return weapon >= 1 && weapon <= 8; }
+constexpr bool isNumberedWeapon(std::int32_t weapon) {
+  return weapon >= 1 && weapon <= 8;
+}
 
 enum class IdleServer { Either, Ticked, Unticked };
 

@@ -31,8 +31,12 @@ constexpr int kResetAmmoEntries = 8;
 class ScanRun {
  public:
   ScanRun(Program& program, RoutineRun& run, ScanState& state)
-      : program_(program), guard_(program.form3), settings_(program.form1),
-        system_(program.system), run_(run), s_(state) {}
+      : program_(program),
+        guard_(program.form3),
+        settings_(program.form1),
+        system_(program.system),
+        run_(run),
+        s_(state) {}
 
   void go();
 

@@ -29,8 +29,7 @@ bool versionMatches(Program& program, platform::Handle phandle) {
   if (game == gamelink::kUnknownVersion) return true;
   const int gameVersion = game == gamelink::kDetected123 ? 0 : 1;
   if ((gameVersion == 0) == (program.form1.gameVersion() == 0)) return true;
-  program.tell(std::string("The game is version ") +
-                   gamelink::addressSet(gameVersion).versionName +
+  program.tell(std::string("The game is version ") + gamelink::addressSet(gameVersion).versionName +
                    ". Select it under JJ2 Version, or press Auto.",
                "Error");
   return false;

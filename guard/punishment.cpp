@@ -35,7 +35,10 @@ constexpr std::array<std::uint8_t, 4> kBanWord = {'b', 'a', 'n', ' '};
 class PunishmentRun {
  public:
   PunishmentRun(Program& program, RoutineRun& run, PunishmentState& state)
-      : guard_(program.form3), settings_(program.form1), system_(program.system), run_(run),
+      : guard_(program.form3),
+        settings_(program.form1),
+        system_(program.system),
+        run_(run),
         s_(state) {}
 
   void go();
@@ -111,8 +114,7 @@ bool PunishmentRun::gameWindowInFront() {
 }
 
 void PunishmentRun::writeByte(std::int32_t address, std::uint8_t value) {
-  gamelink::WriteGameMemory(system_, s_.phandle, static_cast<gamelink::Address>(address), value,
-                            1);
+  gamelink::WriteGameMemory(system_, s_.phandle, static_cast<gamelink::Address>(address), value, 1);
 }
 
 void PunishmentRun::writeCommandWord(std::span<const std::uint8_t> word) {

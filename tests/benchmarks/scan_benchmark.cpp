@@ -28,13 +28,12 @@ namespace player = gamelink::player;
 
 void tickEveryRule(quellmark::Form1& settings) {
   // "No Fly Carrots" can be ticked only while "No Bird Morphs" is.
-  for (tk::CheckBox* box : {&settings.Check2, &settings.Check3, &settings.Check4,
-                            &settings.Check5, &settings.Check6, &settings.Check7,
-                            &settings.Check8, &settings.Check9, &settings.Check10,
-                            &settings.Check11, &settings.Check12, &settings.Check13,
-                            &settings.Check15, &settings.Check14, &settings.Check16,
-                            &settings.Check17, &settings.Check18, &settings.Check20,
-                            &settings.Check21}) {
+  for (tk::CheckBox* box :
+       {&settings.Check2, &settings.Check3, &settings.Check4, &settings.Check5, &settings.Check6,
+        &settings.Check7, &settings.Check8, &settings.Check9, &settings.Check10, &settings.Check11,
+        &settings.Check12, &settings.Check13, &settings.Check15, &settings.Check14,
+        &settings.Check16, &settings.Check17, &settings.Check18, &settings.Check20,
+        &settings.Check21}) {
     box->setValue(1);
   }
 }
@@ -62,8 +61,8 @@ bool measureScanRuns(int runs) {
     for (std::uint64_t call = 0; call < calls; ++call) {
       const int slot = 1 + static_cast<int>(call % gamelink::kSlotCount);
       ReadProcessMemory(handle,
-                        reinterpret_cast<LPCVOID>(static_cast<UINT_PTR>(gamelink::slotAddress(
-                            gamelink::kVersion123, slot, player::inUse))),
+                        reinterpret_cast<LPCVOID>(static_cast<UINT_PTR>(
+                            gamelink::slotAddress(gamelink::kVersion123, slot, player::inUse))),
                         &value, 4, nullptr);
     }
   };
@@ -105,9 +104,10 @@ bool measureScanRuns(int runs) {
               bareCall * 1e6);
   std::printf("  floor (calls x bare call): %.2f ms; ratio run / floor: %.3f (aim: within 1.05)\n",
               floor * 1e3, perRun / floor);
-  std::printf("  inside its reads: %.2f ms; inside all its %.0f system calls: %.2f ms; "
-              "outside them: %.2f ms\n",
-              inReads * 1e3, callsPerRun, inCalls * 1e3, (perRun - inCalls) * 1e3);
+  std::printf(
+      "  inside its reads: %.2f ms; inside all its %.0f system calls: %.2f ms; "
+      "outside them: %.2f ms\n",
+      inReads * 1e3, callsPerRun, inCalls * 1e3, (perRun - inCalls) * 1e3);
   return true;
 }
 
@@ -144,16 +144,19 @@ bool measureTimeToKick(e2e::Process& game, int cheats) {
       }
       Sleep(1);
     }
-    const std::chrono::duration<double, std::milli> delay = std::chrono::steady_clock::now() - appeared;
+    const std::chrono::duration<double, std::milli> delay =
+        std::chrono::steady_clock::now() - appeared;
     delays.push_back(delay.count());
     memory.write32(hearts, 3);  // the player comes back, harmless
     memory.write32(inUse, 1);
   }
   std::sort(delays.begin(), delays.end());
-  const double mean = std::accumulate(delays.begin(), delays.end(), 0.0) / static_cast<double>(delays.size());
-  std::printf("cheat to kick at \"0.1 sec\" (%d cheats): mean %.0f ms, median %.0f ms, "
-              "longest %.0f ms; refresh interval + 53 ms = 153 ms\n",
-              cheats, mean, delays[delays.size() / 2], delays.back());
+  const double mean =
+      std::accumulate(delays.begin(), delays.end(), 0.0) / static_cast<double>(delays.size());
+  std::printf(
+      "cheat to kick at \"0.1 sec\" (%d cheats): mean %.0f ms, median %.0f ms, "
+      "longest %.0f ms; refresh interval + 53 ms = 153 ms\n",
+      cheats, mean, delays[delays.size() / 2], delays.back());
   return true;
 }
 

@@ -64,14 +64,16 @@ std::vector<std::uint8_t> chatCommand(const std::string& command) {
 std::vector<std::string> commandsCarriedOut(const std::vector<StandinEvent>& events) {
   std::vector<std::string> done;
   for (const StandinEvent& event : events) {
-    if (event.kind == "kick" || event.kind == "ban") done.push_back(event.kind + " " + event.operands[0]);
+    if (event.kind == "kick" || event.kind == "ban")
+      done.push_back(event.kind + " " + event.operands[0]);
   }
   return done;
 }
 
 std::vector<std::vector<std::uint8_t>> chatLinesAtEnter(const std::vector<StandinEvent>& events) {
   std::vector<std::vector<std::uint8_t>> lines;
-  for (const StandinEvent& event : eventsOfKind(events, "enter")) lines.push_back(hexBytes(event.operands[0]));
+  for (const StandinEvent& event : eventsOfKind(events, "enter"))
+    lines.push_back(hexBytes(event.operands[0]));
   return lines;
 }
 
@@ -107,14 +109,16 @@ class CheatScanE2E : public QuellmarkSession {
   std::vector<std::uint8_t> chatLine(const GameMemory& memory, int bytes, int version = 0) {
     std::vector<std::uint8_t> line;
     const std::uint32_t chat = gamelink::addressSet(version).chatBuffer;
-    for (int k = 0; k < bytes; ++k) line.push_back(memory.read8(chat + static_cast<std::uint32_t>(k)));
+    for (int k = 0; k < bytes; ++k)
+      line.push_back(memory.read8(chat + static_cast<std::uint32_t>(k)));
     return line;
   }
 };
 
 TEST_F(CheatScanE2E, CheatersAtStartAreListedResetAndKickedOnceEach) {
   const std::string log = freshLogPath("kick.log");
-  startGame("--version 1.23 --log " + log + " --player 1 Host --player 7 Lori --set 7 hearts 9"
+  startGame("--version 1.23 --log " + log +
+            " --player 1 Host --player 7 Lori --set 7 hearts 9"
             " --set 7 weapon 2 --set 7 ammo1 40 --player 12 Jazz --set 12 shield 5");
   HWND settings = startTool();
   chooseFastScan(settings);
@@ -148,7 +152,8 @@ TEST_F(CheatScanE2E, CheatersAtStartAreListedResetAndKickedOnceEach) {
 
 TEST_F(CheatScanE2E, TwoCheatersAreBannedLowerSlotFirstAndListedNewestFirst) {
   const std::string log = freshLogPath("ban.log");
-  startGame("--version 1.24 --log " + log + " --rejoin 100 --player 1 Host --player 7 Seven"
+  startGame("--version 1.24 --log " + log +
+            " --rejoin 100 --player 1 Host --player 7 Seven"
             " --player 3 Three --set 7 coins 4 --set 3 shield 9");
   HWND settings = startTool();
   chooseFastScan(settings, 1);
@@ -156,8 +161,8 @@ TEST_F(CheatScanE2E, TwoCheatersAreBannedLowerSlotFirstAndListedNewestFirst) {
   GameMemory memory(game.id());
   HWND guard = startGuarding(settings);
   ASSERT_NE(guard, nullptr);
-  EXPECT_TRUE(waitUntil([&] { return memory.read32(at(7, player::inUse, 1)) == 0; },
-                        milliseconds(3000)));
+  EXPECT_TRUE(
+      waitUntil([&] { return memory.read32(at(7, player::inUse, 1)) == 0; }, milliseconds(3000)));
   EXPECT_EQ(memory.read32(at(3, player::inUse, 1)), 0);
   EXPECT_EQ(memory.read32(at(3, player::character, 1)), 55);
   // A banned name cannot come back.
@@ -167,8 +172,8 @@ TEST_F(CheatScanE2E, TwoCheatersAreBannedLowerSlotFirstAndListedNewestFirst) {
   EXPECT_EQ(refused[1].operands[0], "7");
   const std::vector<StandinEvent> events = readStandinLog(log);
   EXPECT_EQ(commandsCarriedOut(events), (std::vector<std::string>{"ban 3", "ban 7"}));
-  EXPECT_EQ(chatLinesAtEnter(events), (std::vector<std::vector<std::uint8_t>>{
-                                          chatCommand("ban 3"), chatCommand("ban 7")}));
+  EXPECT_EQ(chatLinesAtEnter(events),
+            (std::vector<std::vector<std::uint8_t>>{chatCommand("ban 3"), chatCommand("ban 7")}));
   EXPECT_EQ(memory.read8(gamelink::kVersion124.letcount), 10);
   pressKey(guard, VK_ESCAPE);
   ASSERT_TRUE(waitUntil([&] { return isVisible(settings); }));
@@ -193,8 +198,8 @@ TEST_F(CheatScanE2E, ACheatingHostStopsTheSessionWithTheNotice) {
   EXPECT_FALSE(IsWindow(guard));
   EXPECT_TRUE(isVisible(settings));
   answer(box);
-  EXPECT_TRUE(waitUntil([&] { return isVisible(groupBox(settings, "Cheater list")); },
-                        milliseconds(1000)));
+  EXPECT_TRUE(
+      waitUntil([&] { return isVisible(groupBox(settings, "Cheater list")); }, milliseconds(1000)));
   EXPECT_FALSE(isVisible(groupBox(settings, "Server")));
   EXPECT_EQ(listed(settings), std::vector<std::string>{"Host"});
   screenshot("settings_cheater_list");
@@ -227,8 +232,8 @@ TEST_F(CheatScanE2E, WithAnotherWindowInFrontNothingIsTypedAndTheScanTriesAgain)
     }
     SetForegroundWindow(windowOfProcess(game.id(), "DDWndClass"));
     memory.write32(at(2, player::hearts), 8);
-    EXPECT_TRUE(waitUntil([&] { return memory.read32(at(2, player::inUse)) == 0; },
-                          milliseconds(2000)));
+    EXPECT_TRUE(
+        waitUntil([&] { return memory.read32(at(2, player::inUse)) == 0; }, milliseconds(2000)));
     EXPECT_EQ(listed(settings), (std::vector<std::string>{"Guest", "Guest"}));
     tool.kill();
     game.kill();
@@ -248,7 +253,10 @@ TEST_F(CheatScanE2E, AFailingRunOpensTheErrorWindowAndRestartGuardsAgain) {
   EXPECT_FALSE(isEnabled(guard));
   const std::string line = windowText(nthChild(error, "Edit", 0));
   EXPECT_EQ(line.rfind("sub =Timer1_timer - important code, error number =6, error type =Overflow, "
-                       "ver =0, hwnd =", 0), 0u) << line;
+                       "ver =0, hwnd =",
+                       0),
+            0u)
+      << line;
   EXPECT_NE(line.find(", i =1, cheat =False, chnamer =none, chtype =0"), std::string::npos) << line;
   settle(milliseconds(500));
   screenshot("error_window");
@@ -269,7 +277,8 @@ TEST_F(CheatScanE2E, StartRefusesAGameOfTheOtherVersion) {
   startGame("--version 1.24 --player 1 Host --player 2 Guest --set 2 hearts 9");
   click(child(settings, "Button", "Start"));
   OpenBox box = waitForMessageBox(tool.id());
-  EXPECT_EQ(box.text, "The game is version 1.24 (TSF). Select it under JJ2 Version, or press Auto.");
+  EXPECT_EQ(box.text,
+            "The game is version 1.24 (TSF). Select it under JJ2 Version, or press Auto.");
   EXPECT_EQ(box.title, "Error");
   answer(box);
   EXPECT_TRUE(waitUntil([&] { return !messageBoxOpen(tool.id()); }));
@@ -279,8 +288,8 @@ TEST_F(CheatScanE2E, StartRefusesAGameOfTheOtherVersion) {
   GameMemory memory(game.id());
   HWND guard = startGuarding(settings);
   ASSERT_NE(guard, nullptr);
-  EXPECT_TRUE(waitUntil([&] { return memory.read32(at(2, player::inUse, 1)) == 0; },
-                        milliseconds(6000)));
+  EXPECT_TRUE(
+      waitUntil([&] { return memory.read32(at(2, player::inUse, 1)) == 0; }, milliseconds(6000)));
   pressKey(guard, VK_ESCAPE);
 }
 

@@ -86,7 +86,8 @@ TEST_F(WriteAuditE2E, AGuardedServerChangesOnlyInTheFieldsTheToolWrites) {
     const std::vector<StandinEvent> events = readStandinLog(log);
     std::set<std::string> kicked;
     for (const StandinEvent& event : eventsOfKind(events, "kick")) kicked.insert(event.operands[0]);
-    for (int slot : kCheaterSlots) EXPECT_TRUE(kicked.count(std::to_string(slot))) << "slot " << slot;
+    for (int slot : kCheaterSlots)
+      EXPECT_TRUE(kicked.count(std::to_string(slot))) << "slot " << slot;
     for (const std::string& slot : kicked) {
       EXPECT_LE(std::stoi(slot), 17) << "slot " << slot << " was kicked";
     }

@@ -12,8 +12,7 @@ namespace e2e {
 enum class IdleType { None, Quellmark, Snowman, Spectator };
 
 inline std::set<std::uint32_t> listedWrites(const gamelink::AddressSet& set,
-                                            IdleType idle = IdleType::None,
-                                            bool instaGib = false) {
+                                            IdleType idle = IdleType::None, bool instaGib = false) {
   namespace player = gamelink::player;
   std::set<std::uint32_t> allowed;
   const auto add = [&](std::uint32_t address, int bytes) {
@@ -24,9 +23,9 @@ inline std::set<std::uint32_t> listedWrites(const gamelink::AddressSet& set,
   };
   // The scan's reset of a guest it caught, and the punishment's command.
   for (int slot = 2; slot <= gamelink::kSlotCount; ++slot) {
-    for (const gamelink::Field& field : {player::hearts, player::coins, player::food,
-                                         player::shield, player::weapon, player::flyMode,
-                                         player::character, player::posX, player::posY}) {
+    for (const gamelink::Field& field :
+         {player::hearts, player::coins, player::food, player::shield, player::weapon,
+          player::flyMode, player::character, player::posX, player::posY}) {
       add(gamelink::slotAddress(set, slot, field), 4);
     }
     for (int entry = 0; entry < 8; ++entry) add(gamelink::ammoAddress(set, slot, entry), 4);

@@ -49,12 +49,13 @@ Sample sampleOf(const e2e::Process& tool, const std::string& log, int minute) {
 }
 
 void printSample(const char* what, const Sample& s) {
-  std::printf("%-8s minute %3d: %5lu handles, %4lu GDI, %4lu USER, %3d windows, %7zu KB private, "
-              "%6zu kicks\n",
-              what, s.minute, static_cast<unsigned long>(s.footprint.handles),
-              static_cast<unsigned long>(s.footprint.gdiObjects),
-              static_cast<unsigned long>(s.footprint.userObjects), s.footprint.windows,
-              static_cast<std::size_t>(s.footprint.committed / 1024), s.kicks);
+  std::printf(
+      "%-8s minute %3d: %5lu handles, %4lu GDI, %4lu USER, %3d windows, %7zu KB private, "
+      "%6zu kicks\n",
+      what, s.minute, static_cast<unsigned long>(s.footprint.handles),
+      static_cast<unsigned long>(s.footprint.gdiObjects),
+      static_cast<unsigned long>(s.footprint.userObjects), s.footprint.windows,
+      static_cast<std::size_t>(s.footprint.committed / 1024), s.kicks);
 }
 
 // A posted menu command shows the cheater list window within a second, and

@@ -1,9 +1,10 @@
 // One run of the cheat scan: what it reads, what it writes, whom it lists and
 // hands over, and how it fails.
 
+#include "guard/cheat_scan.h"
+
 #include <gtest/gtest.h>
 
-#include "guard/cheat_scan.h"
 #include "tests/unit/server_fixture.h"
 
 namespace quellmark::testing {
@@ -62,22 +63,49 @@ TEST_F(CheatScanTest, ReadsOnlyWhatTheRulesThatAreOnNeed) {
   const gamelink::Field ammo1{player::ammo.offset, 4, true};
   const gamelink::Field ammo5{player::ammo.offset + 16, 4, true};
   const ReadCase cases[] = {
-      {"every box off", {}, 0,
-       {{player::inUse, 4}, {player::hearts, 3}, {player::shield, 4}, {player::weapon, 4},
+      {"every box off",
+       {},
+       0,
+       {{player::inUse, 4},
+        {player::hearts, 3},
+        {player::shield, 4},
+        {player::weapon, 4},
         {player::flyMode, 4}}},
-      {"a numbered gun counts its ammunition", {}, 1,
-       {{player::inUse, 4}, {player::hearts, 3}, {player::shield, 4}, {player::weapon, 4},
-        {ammo1, 4}, {player::flyMode, 4}}},
-      {"the Toaster's ammunition", {}, 5,
-       {{player::inUse, 4}, {player::hearts, 3}, {player::shield, 4}, {player::weapon, 4},
-        {ammo5, 4}, {player::flyMode, 4}}},
-      {"an unknown gun is caught before its ammunition", {}, 9,
+      {"a numbered gun counts its ammunition",
+       {},
+       1,
+       {{player::inUse, 4},
+        {player::hearts, 3},
+        {player::shield, 4},
+        {player::weapon, 4},
+        {ammo1, 4},
+        {player::flyMode, 4}}},
+      {"the Toaster's ammunition",
+       {},
+       5,
+       {{player::inUse, 4},
+        {player::hearts, 3},
+        {player::shield, 4},
+        {player::weapon, 4},
+        {ammo5, 4},
+        {player::flyMode, 4}}},
+      {"an unknown gun is caught before its ammunition",
+       {},
+       9,
        {{player::inUse, 4}, {player::hearts, 3}, {player::shield, 4}, {player::weapon, 4}}},
       {"coins, food, characters and the play area",
-       {&Form1::Check17, &Form1::Check16, &Form1::Check20, &Form1::Check15, &Form1::Check21}, 0,
-       {{player::inUse, 4}, {player::hearts, 3}, {player::coins, 4}, {player::food, 4},
-        {player::shield, 4}, {player::weapon, 4}, {player::character, 4}, {player::flyMode, 4},
-        {player::posX, 4}, {player::posY, 4}}},
+       {&Form1::Check17, &Form1::Check16, &Form1::Check20, &Form1::Check15, &Form1::Check21},
+       0,
+       {{player::inUse, 4},
+        {player::hearts, 3},
+        {player::coins, 4},
+        {player::food, 4},
+        {player::shield, 4},
+        {player::weapon, 4},
+        {player::character, 4},
+        {player::flyMode, 4},
+        {player::posX, 4},
+        {player::posY, 4}}},
   };
   server.seat(2, "Rabbit");
   for (const ReadCase& c : cases) {
@@ -136,7 +164,9 @@ TEST_F(CheatScanTest, TheRulesReadTheNameUpToItsFirstZeroTheListReadsAll21Bytes)
 TEST_F(CheatScanTest, ListedNamesKeepTheirBytesAndAnEmptyOneIsSaidToHaveFailed) {
   const std::pair<std::vector<std::uint8_t>, std::string> names[] = {
       {{}, "<failed to add>"},
-      {{0xA7, 'R', 'e', 'd', 0x7C}, "\xA7" "Red|"},
+      {{0xA7, 'R', 'e', 'd', 0x7C},
+       "\xA7"
+       "Red|"},
       {{0, 0, 'x'}, "x"},
       {std::vector<std::uint8_t>(21, 'n'), std::string(21, 'n')},
   };
@@ -168,9 +198,9 @@ TEST_F(CheatScanTest, ACheaterIsListedResetAndHandedOver) {
   // Every write four bytes wide, in this order.
   const auto four = [](std::int32_t v) {
     const auto u = static_cast<std::uint32_t>(v);
-    return std::vector<std::uint8_t>{static_cast<std::uint8_t>(u), static_cast<std::uint8_t>(u >> 8),
-                                     static_cast<std::uint8_t>(u >> 16),
-                                     static_cast<std::uint8_t>(u >> 24)};
+    return std::vector<std::uint8_t>{
+        static_cast<std::uint8_t>(u), static_cast<std::uint8_t>(u >> 8),
+        static_cast<std::uint8_t>(u >> 16), static_cast<std::uint8_t>(u >> 24)};
   };
   std::vector<platform::FakeWrite> expected = {{server.at(5, player::hearts), four(3)},
                                                {server.at(5, player::coins), four(0)},
@@ -261,10 +291,12 @@ TEST_F(CheatScanTest, AnOverflowingLevelSizeIsARunTimeErrorWithItsLine) {
   };
   scan();
   const std::string handle = std::to_string(guard().PHandTXT.number());
-  EXPECT_EQ(line, "sub =Timer1_timer - important code, error number =6, error type =Overflow, "
-                  "ver =0, hwnd =" + std::to_string(server.window) + ", pid =200, phandle =" +
-                      handle + ", adres =" + std::to_string(server.at(2, player::posX)) +
-                      ", final =2147483647, i =2, cheat =False, chnamer =none, chtype =0");
+  EXPECT_EQ(line,
+            "sub =Timer1_timer - important code, error number =6, error type =Overflow, "
+            "ver =0, hwnd =" +
+                std::to_string(server.window) + ", pid =200, phandle =" + handle +
+                ", adres =" + std::to_string(server.at(2, player::posX)) +
+                ", final =2147483647, i =2, cheat =False, chnamer =none, chtype =0");
   EXPECT_FALSE(guard().loaded());
   EXPECT_TRUE(form1.List1.items().empty());
 }

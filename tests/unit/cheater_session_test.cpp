@@ -133,8 +133,7 @@ TEST(StartVersion, StartRefusesAGameOfTheOtherVersion) {
     settings.Command2.click();
     EXPECT_EQ(box.program.form3.loaded(), c.told == nullptr);
     if (c.told != nullptr) {
-      EXPECT_EQ(box.toolkit.messageBoxes(),
-                (std::vector<tk::MessageBoxCall>{{c.told, "Error"}}));
+      EXPECT_EQ(box.toolkit.messageBoxes(), (std::vector<tk::MessageBoxCall>{{c.told, "Error"}}));
       EXPECT_TRUE(box.system.takeWrites().empty());
       EXPECT_EQ(settings.gameVersion(), c.selected);
     }

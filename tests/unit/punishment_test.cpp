@@ -59,7 +59,8 @@ TEST_F(PunishmentTest, TheChatLineHoldsTheCommandByteForByte) {
     EXPECT_EQ(server.chatLine(80), expected);
     EXPECT_EQ(system.peek(server.set().letcount, 4),
               (std::vector<std::uint8_t>{10, 0, kUntouched, kUntouched}));
-    EXPECT_EQ(server.carriedOut.back(), (c.action == 0 ? "kick " : "ban ") + std::to_string(c.slot));
+    EXPECT_EQ(server.carriedOut.back(),
+              (c.action == 0 ? "kick " : "ban ") + std::to_string(c.slot));
     EXPECT_FALSE(server.seated(c.slot));
   }
 }
@@ -122,13 +123,14 @@ TEST_F(PunishmentTest, AnEmptySlotTextIsARunTimeErrorWithItsLine) {
     };
     punish();
     const std::int32_t chat = static_cast<std::int32_t>(server.set().chatBuffer);
-    EXPECT_EQ(line, std::string("sub =Timer2_timer - ") + (action == 0 ? "kick" : "ban") +
-                        ", error number =5, error type =Invalid procedure call or argument"
-                        ", action =" + std::to_string(action) + ", phandle =" + phandle +
-                        ", adres =" + std::to_string(chat + (action == 0 ? 6 : 5)) +
-                        ", adress =" + std::to_string(chat + 59) +
-                        ", letcount =6095148, plnm =0, e =58, katdog =" +
-                        std::to_string(server.window));
+    EXPECT_EQ(line,
+              std::string("sub =Timer2_timer - ") + (action == 0 ? "kick" : "ban") +
+                  ", error number =5, error type =Invalid procedure call or argument"
+                  ", action =" +
+                  std::to_string(action) + ", phandle =" + phandle +
+                  ", adres =" + std::to_string(chat + (action == 0 ? 6 : 5)) +
+                  ", adress =" + std::to_string(chat + 59) +
+                  ", letcount =6095148, plnm =0, e =58, katdog =" + std::to_string(server.window));
     EXPECT_EQ(guard().Label2.caption(), "ERROR");
     EXPECT_TRUE(system.enterPresses().empty());
     guard().load();
