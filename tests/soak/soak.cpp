@@ -1,9 +1,10 @@
 // A long guard session under load, for scripts/soak.sh: the real program at
 // its fastest settings beside a stand-in server of 32 players, some of whom
 // cheat again and again and some heal, the host idling as a spectator and
-// InstaGib on. Every minute it samples what the program holds; at the end it
-// prints the first and last samples side by side, the kicks per minute and a
-// verdict, and exits 0 only when the verdict is good.
+// InstaGib on. Every minute the host clears the cheater list (whose entries
+// are meant to stay until then) and the soak samples what the program holds.
+// At the end it prints the first and last samples side by side, the kicks
+// per minute and a verdict, and exits 0 only when the verdict is good.
 //
 // Usage: soak MINUTES
 
@@ -71,6 +72,27 @@ bool answersAtOnce(HWND guard) {
       milliseconds(1000));
   PostMessageA(guard, WM_COMMAND, kCheaterList, 0);
   return shown && e2e::waitUntil([&] { return !e2e::isVisible(list); }, milliseconds(1000));
+}
+
+// The host empties the cheater list now and then, as its entries are kept
+// for the life of the program: with "Clear" in the cheater list window.
+bool clearCheaterList(HWND guard) {
+  PostMessageA(guard, WM_COMMAND, kCheaterList, 0);
+  HWND window = nullptr;
+  if (!e2e::waitUntil(
+          [&] {
+            window = FindWindowA("ThunderRT5Form", "Cheater list");
+            return window != nullptr && e2e::isVisible(window);
+          },
+          milliseconds(1000))) {
+    return false;
+  }
+  e2e::click(e2e::child(window, "Button", "Clear"));
+  HWND list = e2e::nthChild(window, "ListBox", 0);
+  const bool cleared =
+      e2e::waitUntil([&] { return e2e::listItems(list).empty(); }, milliseconds(1000));
+  PostMessageA(guard, WM_COMMAND, kCheaterList, 0);
+  return cleared && e2e::waitUntil([&] { return !e2e::isVisible(window); }, milliseconds(1000));
 }
 
 // Every time a cheater sat down, he was kicked again within two seconds
@@ -142,6 +164,8 @@ int main(int argc, char** argv) {
       if (error != nullptr && error != lastError) ++errorWindowsSeen;
       lastError = error;
     }
+    // Sampled with the list empty, so that what it holds does not count.
+    if (!clearCheaterList(guard)) std::printf("the cheater list did not clear\n");
     samples.push_back(sampleOf(tool, log, minute));
     printSample("sample", samples.back());
     std::fflush(stdout);
