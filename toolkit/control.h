@@ -16,7 +16,11 @@ class Form;
 
 enum class Kind { Label, Button, CheckBox, OptionButton, ComboBox, ListBox, Frame, TextBox };
 
-enum class Property { Caption, Tooltip, Visible, Enabled, Value, Items, ListIndex, Text, Place };
+// ItemInserted: one item came in at ListControl::lastInserted(); Items: the
+// list changed as a whole.
+enum class Property {
+  Caption, Tooltip, Visible, Enabled, Value, Items, ItemInserted, ListIndex, Text, Place
+};
 
 enum class Role { None, Default, Cancel, DefaultAndCancel };
 

@@ -85,9 +85,12 @@ void ListControl::addItem(const std::string& text, int index) {
   if (index == -1) index = listCount();
   if (index < 0 || index > listCount()) throw invalidProcedureCall();
   items_.insert(items_.begin() + index, text);
+  lastInserted_ = index;
   // Like a list box, the selection stays with its item.
   if (listIndex_ >= index) ++listIndex_;
-  changed(Property::Items);
+  // One item, not the whole list: a cheater list of thousands is told one
+  // entry at a time.
+  changed(Property::ItemInserted);
 }
 
 void ListControl::clear() {

@@ -100,6 +100,8 @@ class ListControl : public Control {
   // Inserts at a position (0 is the top); -1 appends.
   void addItem(const std::string& text, int index = -1);
   void clear();
+  // Where the last item added went, for a back end that mirrors the list.
+  int lastInserted() const { return lastInserted_; }
   int listIndex() const { return listIndex_; }
   // A change of the selection runs the Click event.
   void setListIndex(int index);
@@ -110,6 +112,7 @@ class ListControl : public Control {
  private:
   std::vector<std::string> items_;
   int listIndex_ = -1;
+  int lastInserted_ = -1;
 };
 
 class ComboBox : public ListControl {

@@ -282,6 +282,7 @@ void FormWindow::show(int index, Property what) {
       break;
     case Property::Value: showValue(index); break;
     case Property::Items: showItems(index); break;
+    case Property::ItemInserted: showInsertedItem(index); break;
     case Property::ListIndex: showSelection(index); break;
     case Property::Text:
       if (entry.window != nullptr) {
@@ -392,6 +393,16 @@ void FormWindow::showItems(int index) {
   if (list) SendMessageA(entry.window, LB_SETTOPINDEX, static_cast<WPARAM>(top), 0);
   SendMessageA(entry.window, WM_SETREDRAW, TRUE, 0);
   InvalidateRect(entry.window, nullptr, TRUE);
+  showSelection(index);
+}
+
+void FormWindow::showInsertedItem(int index) {
+  const ControlWindow& entry = controls[static_cast<std::size_t>(index)];
+  if (entry.shape != Shape::List && entry.shape != Shape::Combo) return;
+  const auto* list = static_cast<const ListControl*>(entry.control);
+  const int at = list->lastInserted();
+  SendMessageA(entry.window, entry.shape == Shape::List ? LB_INSERTSTRING : CB_INSERTSTRING,
+               static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(list->list(at).c_str()));
   showSelection(index);
 }
 

@@ -105,6 +105,7 @@ struct FormWindow {
   void place(int index);
   void fitToText(int index);
   void showItems(int index);
+  void showInsertedItem(int index);
   void showSelection(int index);
   void showValue(int index);
   void showCaption(int index);
