@@ -6,7 +6,9 @@
 // At the end it prints the first and last samples side by side, the kicks
 // per minute and a verdict, and exits 0 only when the verdict is good.
 //
-// Usage: soak MINUTES
+// Usage: soak MINUTES [--keep-list]
+//   --keep-list: the host never clears the cheater list; its memory then grows
+//   with the entries, and the kicks per minute show what a long list costs.
 
 #include <windows.h>
 
@@ -124,6 +126,7 @@ bool everyCheaterKicked(const std::vector<e2e::StandinEvent>& events, std::int64
 
 int main(int argc, char** argv) {
   const int minutes = argc > 1 ? std::max(1, std::atoi(argv[1])) : 30;
+  const bool keepList = argc > 2 && std::string(argv[2]) == "--keep-list";
   const std::string log = e2e::freshLogPath("soak.log");
   e2e::Process game(e2e::standinExe(), "--log " + log + kScene);
   if (e2e::waitForWindow("DDWndClass", nullptr) == nullptr) {
@@ -165,9 +168,11 @@ int main(int argc, char** argv) {
       lastError = error;
     }
     // Sampled with the list empty, so that what it holds does not count.
-    if (!clearCheaterList(guard)) std::printf("the cheater list did not clear\n");
+    if (!keepList && !clearCheaterList(guard)) std::printf("the cheater list did not clear\n");
     samples.push_back(sampleOf(tool, log, minute));
     printSample("sample", samples.back());
+    std::printf("         kicks in this minute: %zu\n",
+                samples.back().kicks - samples[samples.size() - 2].kicks);
     std::fflush(stdout);
   }
   const bool responsive = IsWindow(guard) && answersAtOnce(guard);
