@@ -9,11 +9,29 @@ namespace platform {
 
 FakeSystem::FakeSystem() { addProcess(kOwnProcessId); }
 
-void FakeSystem::countCall() {
+void FakeSystem::countCall(SystemCall call) {
+  ++callsMade_;
+  calls_.push_back(call);
   if (faults.vanishAfterCalls > 0 && --faults.vanishAfterCalls == 0) {
     faults.vanishAfterCalls = -1;
     endGame();
   }
+}
+
+bool FakeSystem::readsFailNow() const {
+  return faults.readFails ||
+         (faults.readsFailFromCall > 0 && callsMade_ >= faults.readsFailFromCall);
+}
+
+bool FakeSystem::writesFailNow() const {
+  return faults.writeFails ||
+         (faults.writesFailFromCall > 0 && callsMade_ >= faults.writesFailFromCall);
+}
+
+std::vector<SystemCall> FakeSystem::takeCalls() {
+  std::vector<SystemCall> taken;
+  taken.swap(calls_);
+  return taken;
 }
 
 Handle FakeSystem::addWindow(const std::string& className, const std::string& caption,
@@ -157,7 +175,7 @@ bool sameIgnoringCase(const std::string& name, const char* wanted) {
 }  // namespace
 
 Handle FakeSystem::findWindow(const char* className, const char* caption) {
-  countCall();
+  countCall(SystemCall::FindWindow);
   if (faults.noWindow) return 0;
   for (const FakeWindow& w : windows_) {
     if (className != nullptr && !sameIgnoringCase(w.className, className)) continue;
@@ -168,18 +186,18 @@ Handle FakeSystem::findWindow(const char* className, const char* caption) {
 }
 
 std::uint32_t FakeSystem::windowProcessId(Handle window) {
-  countCall();
+  countCall(SystemCall::WindowProcessId);
   const FakeWindow* w = this->window(window);
   return w == nullptr ? 0 : w->processId;
 }
 
 Handle FakeSystem::foregroundWindow() {
-  countCall();
+  countCall(SystemCall::ForegroundWindow);
   return foreground_;
 }
 
 bool FakeSystem::setForegroundWindow(Handle window) {
-  countCall();
+  countCall(SystemCall::SetForegroundWindow);
   if (this->window(window) == nullptr) return false;
   foreground_ = window;
   if (onShowWindow) onShowWindow(window, -1);
@@ -187,20 +205,20 @@ bool FakeSystem::setForegroundWindow(Handle window) {
 }
 
 bool FakeSystem::bringWindowToTop(Handle window) {
-  countCall();
+  countCall(SystemCall::BringWindowToTop);
   broughtToTop_.push_back(window);
   return this->window(window) != nullptr;
 }
 
 bool FakeSystem::showWindowAsync(Handle window, int command) {
-  countCall();
+  countCall(SystemCall::ShowWindowAsync);
   if (this->window(window) == nullptr) return false;
   if (onShowWindow) onShowWindow(window, command);
   return true;
 }
 
 Handle FakeSystem::openProcess(std::uint32_t access, bool, std::uint32_t processId) {
-  countCall();
+  countCall(SystemCall::OpenProcess);
   if (faults.openFails || access != kProcessAllAccess || !processAlive(processId)) return 0;
   const Handle handle = nextHandle_;
   nextHandle_ += kHandleStep;
@@ -226,7 +244,7 @@ bool FakeSystem::touchesInaccessible(std::uint32_t address, std::size_t size) co
 
 bool FakeSystem::readProcessMemory(Handle process, std::uint32_t address, void* buffer,
                                    std::size_t size, std::size_t* count) {
-  countCall();
+  countCall(SystemCall::ReadProcessMemory);
   if (faults.readThrows) {
     if (faults.readsBeforeThrow == 0) throw std::runtime_error("Simulated failure inside a read");
     --faults.readsBeforeThrow;
@@ -234,7 +252,7 @@ bool FakeSystem::readProcessMemory(Handle process, std::uint32_t address, void* 
   reads_.push_back({address, size});
   if (count != nullptr) *count = 0;
   const Process* target = liveProcessOfHandle(process);
-  if (faults.readFails || target == nullptr || touchesInaccessible(address, size)) return false;
+  if (readsFailNow() || target == nullptr || touchesInaccessible(address, size)) return false;
   auto* out = static_cast<std::uint8_t*>(buffer);
   for (std::size_t i = 0; i < size; ++i) {
     auto byte = target->memory.find(address + static_cast<std::uint32_t>(i));
@@ -246,10 +264,10 @@ bool FakeSystem::readProcessMemory(Handle process, std::uint32_t address, void* 
 
 bool FakeSystem::writeProcessMemory(Handle process, std::uint32_t address, const void* data,
                                     std::size_t size, std::size_t* count) {
-  countCall();
+  countCall(SystemCall::WriteProcessMemory);
   if (count != nullptr) *count = 0;
   auto it = handles_.find(process);
-  if (faults.writeFails || it == handles_.end() || !processAlive(it->second) ||
+  if (writesFailNow() || it == handles_.end() || !processAlive(it->second) ||
       touchesInaccessible(address, size)) {
     return false;
   }
@@ -262,18 +280,18 @@ bool FakeSystem::writeProcessMemory(Handle process, std::uint32_t address, const
 }
 
 bool FakeSystem::closeHandle(Handle handle) {
-  countCall();
+  countCall(SystemCall::CloseHandle);
   return handles_.erase(handle) != 0;
 }
 
 void FakeSystem::pressEnter() {
-  countCall();
+  countCall(SystemCall::PressEnter);
   enterPresses_.push_back(foreground_);
   if (onEnter) onEnter(foreground_);
 }
 
 bool FakeSystem::notifyIcon(std::uint32_t message, const TrayRecord& record) {
-  countCall();
+  countCall(SystemCall::NotifyIcon);
   trayCalls_.push_back({message, record});
   const auto icon = std::make_pair(record.hWnd, record.uID);
   if (message == kNimAdd) return trayIcons_.insert(icon).second;
@@ -281,8 +299,13 @@ bool FakeSystem::notifyIcon(std::uint32_t message, const TrayRecord& record) {
   return false;
 }
 
+void FakeSystem::seedRandomFromClock() {
+  countCall(SystemCall::SeedRandom);
+  ++randomSeeds_;
+}
+
 double FakeSystem::nextRandom() {
-  countCall();
+  countCall(SystemCall::NextRandom);
   if (nextRandom_ < randoms_.size()) return randoms_[nextRandom_++];
   return 0.5;
 }

@@ -36,6 +36,29 @@ struct FakeFaults {
   std::set<std::uint32_t> inaccessible;
   // The game exits just before the nth call into the system from now (-1: never).
   int vanishAfterCalls = -1;
+  // Reads (writes) fail from the call with this number on, as callsMade()
+  // numbers the calls (0: never): the game's memory can no longer be reached,
+  // while its window and process stay.
+  int readsFailFromCall = 0;
+  int writesFailFromCall = 0;
+};
+
+// The calls into the system, by kind, in the order the program made them.
+enum class SystemCall : std::uint8_t {
+  FindWindow,
+  WindowProcessId,
+  ForegroundWindow,
+  SetForegroundWindow,
+  BringWindowToTop,
+  ShowWindowAsync,
+  OpenProcess,
+  ReadProcessMemory,
+  WriteProcessMemory,
+  CloseHandle,
+  PressEnter,
+  NotifyIcon,
+  SeedRandom,
+  NextRandom,
 };
 
 // One write into a process, as the program made it.
@@ -100,6 +123,13 @@ class FakeSystem final : public System {
   // The reads made since the last call, in order, whether they succeeded or not.
   std::vector<FakeRead> takeReads();
 
+  // --- calls into the system
+  // How many the program has made since the system started; the next one is
+  // number callsMade() + 1.
+  int callsMade() const { return callsMade_; }
+  // The calls made since the last time they were taken, in order.
+  std::vector<SystemCall> takeCalls();
+
   // --- handles
   int openHandleCount() const { return static_cast<int>(handles_.size()); }
   int handlesOpened() const { return handlesOpened_; }
@@ -136,7 +166,7 @@ class FakeSystem final : public System {
   bool closeHandle(Handle handle) override;
   void pressEnter() override;
   bool notifyIcon(std::uint32_t message, const TrayRecord& record) override;
-  void seedRandomFromClock() override { ++randomSeeds_; }
+  void seedRandomFromClock() override;
   double nextRandom() override;
 
  private:
@@ -144,7 +174,9 @@ class FakeSystem final : public System {
     bool alive = true;
     std::map<std::uint32_t, std::uint8_t> memory;  // unset bytes read as 0
   };
-  void countCall();
+  void countCall(SystemCall call);
+  bool readsFailNow() const;
+  bool writesFailNow() const;
   const Process* liveProcessOfHandle(Handle handle) const;
   bool touchesInaccessible(std::uint32_t address, std::size_t size) const;
 
@@ -162,6 +194,8 @@ class FakeSystem final : public System {
   std::vector<Handle> broughtToTop_;
   std::vector<FakeWrite> writes_;
   std::vector<FakeRead> reads_;
+  int callsMade_ = 0;
+  std::vector<SystemCall> calls_;
   std::vector<double> randoms_;
   std::size_t nextRandom_ = 0;
   int randomSeeds_ = 0;

@@ -61,6 +61,14 @@ namespace platform {
 inline std::ostream& operator<<(std::ostream& out, const FakeRead& read) {
   return out << std::hex << "0x" << read.address << std::dec << "/" << read.size;
 }
+inline std::ostream& operator<<(std::ostream& out, SystemCall call) {
+  constexpr const char* kNames[] = {
+      "FindWindow",         "WindowProcessId", "ForegroundWindow", "SetForegroundWindow",
+      "BringWindowToTop",   "ShowWindowAsync", "OpenProcess",      "ReadProcessMemory",
+      "WriteProcessMemory", "CloseHandle",     "PressEnter",       "NotifyIcon",
+      "SeedRandom",         "NextRandom"};
+  return out << kNames[static_cast<int>(call)];
+}
 inline std::ostream& operator<<(std::ostream& out, const FakeWrite& write) {
   out << std::hex << "0x" << write.address << ":";
   for (std::uint8_t byte : write.bytes) out << " " << int{byte};
