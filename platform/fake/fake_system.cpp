@@ -7,6 +7,20 @@
 
 namespace platform {
 
+namespace {
+
+// What was recorded, leaving the record as roomy as it was, so that a test
+// taking it after every run does not make it grow again each time.
+template <typename T>
+std::vector<T> takeAll(std::vector<T>& record) {
+  std::vector<T> taken;
+  taken.reserve(record.capacity());
+  taken.swap(record);
+  return taken;
+}
+
+}  // namespace
+
 FakeSystem::FakeSystem() { addProcess(kOwnProcessId); }
 
 void FakeSystem::countCall(SystemCall call) {
@@ -29,9 +43,7 @@ bool FakeSystem::writesFailNow() const {
 }
 
 std::vector<SystemCall> FakeSystem::takeCalls() {
-  std::vector<SystemCall> taken;
-  taken.swap(calls_);
-  return taken;
+  return takeAll(calls_);
 }
 
 Handle FakeSystem::addWindow(const std::string& className, const std::string& caption,
@@ -72,6 +84,19 @@ const FakeWindow* FakeSystem::window(Handle window) const {
   return nullptr;
 }
 
+std::uint8_t FakeSystem::Memory::get(std::uint32_t address) const {
+  auto page = pages_.find(address >> kPageBits);
+  return page == pages_.end() ? 0 : (*page->second)[address & ((1u << kPageBits) - 1)];
+}
+
+void FakeSystem::Memory::set(std::uint32_t address, std::uint8_t value) {
+  auto page = pages_.find(address >> kPageBits);
+  if (page == pages_.end()) {
+    page = pages_.emplace(address >> kPageBits, std::make_unique<Page>()).first;
+  }
+  (*page->second)[address & ((1u << kPageBits) - 1)] = value;
+}
+
 void FakeSystem::addProcess(std::uint32_t processId) { processes_[processId] = Process{}; }
 
 Handle FakeSystem::startGame(std::uint32_t processId) {
@@ -95,26 +120,33 @@ bool FakeSystem::processAlive(std::uint32_t processId) const {
 
 void FakeSystem::poke(std::uint32_t processId, std::uint32_t address,
                       const std::vector<std::uint8_t>& bytes) {
+  pokeBytes(processId, address, bytes.data(), bytes.size());
+}
+
+void FakeSystem::pokeBytes(std::uint32_t processId, std::uint32_t address,
+                           const std::uint8_t* bytes, std::size_t size) {
   Process& process = processes_[processId];
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    process.memory[address + static_cast<std::uint32_t>(i)] = bytes[i];
+  for (std::size_t i = 0; i < size; ++i) {
+    process.memory.set(address + static_cast<std::uint32_t>(i), bytes[i]);
   }
 }
 
 void FakeSystem::poke8(std::uint32_t address, std::uint8_t value, std::uint32_t processId) {
-  poke(processId, address, {value});
+  pokeBytes(processId, address, &value, 1);
 }
 
 void FakeSystem::poke16(std::uint32_t address, std::int16_t value, std::uint32_t processId) {
   const auto v = static_cast<std::uint16_t>(value);
-  poke(processId, address, {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8)});
+  const std::uint8_t bytes[] = {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8)};
+  pokeBytes(processId, address, bytes, 2);
 }
 
 void FakeSystem::poke32(std::uint32_t address, std::int32_t value, std::uint32_t processId) {
   const auto v = static_cast<std::uint32_t>(value);
-  poke(processId, address,
-       {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8),
-        static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 24)});
+  const std::uint8_t bytes[] = {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8),
+                                static_cast<std::uint8_t>(v >> 16),
+                                static_cast<std::uint8_t>(v >> 24)};
+  pokeBytes(processId, address, bytes, 4);
 }
 
 std::vector<std::uint8_t> FakeSystem::peek(std::uint32_t address, std::size_t size,
@@ -123,20 +155,20 @@ std::vector<std::uint8_t> FakeSystem::peek(std::uint32_t address, std::size_t si
   auto it = processes_.find(processId);
   if (it == processes_.end()) return bytes;
   for (std::size_t i = 0; i < size; ++i) {
-    auto byte = it->second.memory.find(address + static_cast<std::uint32_t>(i));
-    if (byte != it->second.memory.end()) bytes[i] = byte->second;
+    bytes[i] = it->second.memory.get(address + static_cast<std::uint32_t>(i));
   }
   return bytes;
 }
 
 std::uint8_t FakeSystem::peek8(std::uint32_t address, std::uint32_t processId) const {
-  return peek(address, 1, processId)[0];
+  auto it = processes_.find(processId);
+  return it == processes_.end() ? 0 : it->second.memory.get(address);
 }
 
 std::int32_t FakeSystem::peek32(std::uint32_t address, std::uint32_t processId) const {
-  const auto b = peek(address, 4, processId);
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(b[0]) | (std::uint32_t{b[1]} << 8) |
-                                   (std::uint32_t{b[2]} << 16) | (std::uint32_t{b[3]} << 24));
+  std::uint32_t value = 0;
+  for (std::uint32_t i = 4; i-- > 0;) value = (value << 8) | peek8(address + i, processId);
+  return static_cast<std::int32_t>(value);
 }
 
 std::vector<std::uint32_t> FakeSystem::takeWrites() {
@@ -146,15 +178,11 @@ std::vector<std::uint32_t> FakeSystem::takeWrites() {
 }
 
 std::vector<FakeRead> FakeSystem::takeReads() {
-  std::vector<FakeRead> taken;
-  taken.swap(reads_);
-  return taken;
+  return takeAll(reads_);
 }
 
 std::vector<FakeWrite> FakeSystem::takeWriteRecords() {
-  std::vector<FakeWrite> taken;
-  taken.swap(writes_);
-  return taken;
+  return takeAll(writes_);
 }
 
 namespace {
@@ -236,6 +264,7 @@ const FakeSystem::Process* FakeSystem::liveProcessOfHandle(Handle handle) const 
 }
 
 bool FakeSystem::touchesInaccessible(std::uint32_t address, std::size_t size) const {
+  if (faults.inaccessible.empty()) return false;
   for (std::size_t i = 0; i < size; ++i) {
     if (faults.inaccessible.count(address + static_cast<std::uint32_t>(i)) != 0) return true;
   }
@@ -255,8 +284,7 @@ bool FakeSystem::readProcessMemory(Handle process, std::uint32_t address, void* 
   if (readsFailNow() || target == nullptr || touchesInaccessible(address, size)) return false;
   auto* out = static_cast<std::uint8_t*>(buffer);
   for (std::size_t i = 0; i < size; ++i) {
-    auto byte = target->memory.find(address + static_cast<std::uint32_t>(i));
-    out[i] = byte == target->memory.end() ? 0 : byte->second;
+    out[i] = target->memory.get(address + static_cast<std::uint32_t>(i));
   }
   if (count != nullptr) *count = size;
   return true;
@@ -273,7 +301,7 @@ bool FakeSystem::writeProcessMemory(Handle process, std::uint32_t address, const
   }
   const auto* in = static_cast<const std::uint8_t*>(data);
   std::vector<std::uint8_t> bytes(in, in + size);
-  poke(it->second, address, bytes);
+  pokeBytes(it->second, address, in, size);
   writes_.push_back({address, std::move(bytes)});
   if (count != nullptr) *count = size;
   return true;

@@ -4,12 +4,15 @@
 // window, the keystrokes sent, the tray icons, and switches for the faults the
 // program must survive.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/system.h"
@@ -170,10 +173,24 @@ class FakeSystem final : public System {
   double nextRandom() override;
 
  private:
+  // Sparse memory kept in pages, so that reaching a byte stays quick when a
+  // test fills a whole game; bytes never written read as 0.
+  class Memory {
+   public:
+    std::uint8_t get(std::uint32_t address) const;
+    void set(std::uint32_t address, std::uint8_t value);
+
+   private:
+    static constexpr std::uint32_t kPageBits = 12;
+    using Page = std::array<std::uint8_t, std::size_t{1} << kPageBits>;
+    std::unordered_map<std::uint32_t, std::unique_ptr<Page>> pages_;
+  };
   struct Process {
     bool alive = true;
-    std::map<std::uint32_t, std::uint8_t> memory;  // unset bytes read as 0
+    Memory memory;
   };
+  void pokeBytes(std::uint32_t processId, std::uint32_t address, const std::uint8_t* bytes,
+                 std::size_t size);
   void countCall(SystemCall call);
   bool readsFailNow() const;
   bool writesFailNow() const;
