@@ -8,9 +8,11 @@
 // The program never checks a single read or write: a read that fails leaves
 // the work value as it was, so a routine goes on with the last value it did
 // read. The players seated here hold small values (1, 3 and 0), which break
-// no rule switched on in these chains whichever of them is carried on; so a
-// vanished game is seen only where the attach or a decision on GameMode,
-// ServerRunning or the window is made, and otherwise at the next run.
+// none of the rules on in these chains whichever of them is carried on; so a
+// vanished game shows only where the attach or a decision on GameMode,
+// ServerRunning or the window is made, and otherwise at the next run. The
+// chain of the cheating host is the exception: "No Coins" is on there, and
+// any of these values carried on counts as coins.
 
 #include <gtest/gtest.h>
 
