@@ -12,6 +12,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -27,12 +28,14 @@ namespace {
 using std::chrono::milliseconds;
 
 // Eight cheaters who sit down again after each kick and cheat at once, and
-// who cheat again a few seconds after a reset that did not kick them.
+// who cheat again a few seconds after a reset that did not kick them. None
+// cheats with hearts: InstaGib would take those away before the scan could
+// tell.
 constexpr int kCheaters[] = {4, 8, 12, 16, 20, 24, 28, 32};
 const char* const kScene =
     " --version 1.23 --players 32 --rejoin 4000 --heal 1500"
     " --cheat-again 4 coins 3 3000 --cheat-again 8 shield 4 3000 --cheat-again 12 weapon 9 3000"
-    " --cheat-again 16 hearts 9 3000 --cheat-again 20 flyMode -1 3000"
+    " --cheat-again 16 shield 5 3000 --cheat-again 20 flyMode -1 3000"
     " --cheat-again 24 weapon 5 3000 --cheat-again 28 food 2 3000 --cheat-again 32 coins 1 3000";
 // The guard window's "Cheater list" menu command.
 constexpr WPARAM kCheaterList = 40007;
@@ -97,28 +100,44 @@ bool clearCheaterList(HWND guard) {
   return cleared && e2e::waitUntil([&] { return !e2e::isVisible(window); }, milliseconds(1000));
 }
 
-// Every time a cheater sat down, he was kicked again within two seconds
-// (unless the soak ended first); and nobody else was kicked.
+// Every time a cheater sat down, he was kicked again within ten seconds
+// (unless the soak ended first): a run catches one cheater, lowest slot
+// first, so when all eight sit down together the last waits for seven
+// kicks. And nobody else was kicked.
+constexpr std::int64_t kLongestWait = 10000;  // ms
+
 bool everyCheaterKicked(const std::vector<e2e::StandinEvent>& events, std::int64_t endMs) {
   std::map<std::string, std::int64_t> seatedSince;
+  std::int64_t longest = 0;
   for (int slot : kCheaters) seatedSince[std::to_string(slot)] = 0;
   bool good = true;
   for (const e2e::StandinEvent& event : events) {
     if (event.kind == "rejoin") seatedSince[event.operands[0]] = event.ms;
     if (event.kind != "kick") continue;
-    if (seatedSince.count(event.operands[0]) == 0) {
+    const auto seated = seatedSince.find(event.operands[0]);
+    if (seated == seatedSince.end()) {
       std::printf("slot %s was kicked but never cheated\n", event.operands[0].c_str());
       good = false;
+      continue;
     }
-    seatedSince[event.operands[0]] = -1;
+    if (seated->second >= 0) longest = std::max(longest, event.ms - seated->second);
+    if (seated->second >= 0 && event.ms - seated->second > kLongestWait) {
+      std::printf("slot %s sat down at %lld ms and was kicked only at %lld ms\n",
+                  event.operands[0].c_str(), static_cast<long long>(seated->second),
+                  static_cast<long long>(event.ms));
+      good = false;
+    }
+    seated->second = -1;
   }
   for (const auto& [slot, since] : seatedSince) {
-    if (since >= 0 && since < endMs - 2000) {
+    if (since >= 0 && since < endMs - kLongestWait) {
       std::printf("slot %s sat down at %lld ms and was not kicked\n", slot.c_str(),
                   static_cast<long long>(since));
       good = false;
     }
   }
+  std::printf("longest wait from sitting down to the kick: %lld ms\n",
+              static_cast<long long>(longest));
   return good;
 }
 
