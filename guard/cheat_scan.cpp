@@ -31,8 +31,7 @@ constexpr int kResetAmmoEntries = 8;
 class ScanRun {
  public:
   ScanRun(Program& program, RoutineRun& run, ScanState& state)
-      : program_(program),
-        guard_(program.form3),
+      : guard_(program.form3),
         settings_(program.form1),
         system_(program.system),
         run_(run),
@@ -55,7 +54,6 @@ class ScanRun {
   void detach();
   void endSession();
 
-  Program& program_;
   Form3& guard_;
   Form1& settings_;
   platform::System& system_;
