@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/footprint.h"
+
 namespace e2e {
 
 // A program started by a test; ended when the object goes.
@@ -83,21 +85,6 @@ OpenBox waitForMessageBox(DWORD processId,
 bool messageBoxOpen(DWORD processId);
 void answer(const OpenBox& box);
 
-// What a process holds: its kernel handles (counted in the system's handle
-// table where GetProcessHandleCount says nothing, as under Wine), and of the
-// window system: its GDI and USER objects as the
-// system counts them (Wine does not count them and says 0), its windows with
-// their children, and its committed memory, where the bitmaps of its
-// backdrops live.
-struct Footprint {
-  DWORD handles = 0;  // kernel handles
-  DWORD gdiObjects = 0;
-  DWORD userObjects = 0;
-  int windows = 0;
-  SIZE_T committed = 0;
-};
-Footprint footprintOf(DWORD processId);
-std::string describe(const Footprint& footprint);
 
 // Writes the whole screen as a BMP file into the build folder and returns its path.
 std::string screenshot(const std::string& name);

@@ -16,7 +16,13 @@
 #include <thread>
 #include <vector>
 
+#include "tests/e2e/footprint.h"
+
 namespace {
+
+using e2e::describe;
+using e2e::Footprint;
+using e2e::footprintOf;
 
 using Clock = std::chrono::steady_clock;
 
@@ -148,45 +154,6 @@ void answer(const Box& box) {
   }
 }
 
-// What a process holds of the window system: its GDI and USER objects as the
-// system counts them (Wine does not count them: 0), its windows, and its
-// committed memory, where the bitmaps of its backdrops live.
-struct Footprint {
-  DWORD gdiObjects = 0;
-  DWORD userObjects = 0;
-  int windows = 0;
-  SIZE_T committed = 0;
-};
-
-BOOL CALLBACK countWindowsOf(HWND window, LPARAM data) {
-  auto* search = reinterpret_cast<std::pair<DWORD, int>*>(data);
-  DWORD owner = 0;
-  GetWindowThreadProcessId(window, &owner);
-  if (owner == search->first) search->second += 1 + static_cast<int>(childrenOf(window).size());
-  return TRUE;
-}
-
-Footprint footprintOf(DWORD processId) {
-  Footprint print;
-  HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, processId);
-  if (process == nullptr) return print;
-  print.gdiObjects = GetGuiResources(process, GR_GDIOBJECTS);
-  print.userObjects = GetGuiResources(process, GR_USEROBJECTS);
-  PROCESS_MEMORY_COUNTERS memory{};
-  memory.cb = sizeof memory;
-  if (GetProcessMemoryInfo(process, &memory, sizeof memory)) print.committed = memory.PagefileUsage;
-  CloseHandle(process);
-  std::pair<DWORD, int> search{processId, 0};
-  EnumWindows(countWindowsOf, reinterpret_cast<LPARAM>(&search));
-  print.windows = search.second;
-  return print;
-}
-
-std::string describe(const Footprint& print) {
-  return std::to_string(print.gdiObjects) + " GDI, " + std::to_string(print.userObjects) +
-         " USER, " + std::to_string(print.windows) + " windows, " +
-         std::to_string(print.committed / 1024) + " KB";
-}
 
 int ticksOf(HWND form) {
   HWND ticks = labelStartingWith(form, "Ticks: ");
