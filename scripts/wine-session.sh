@@ -11,17 +11,18 @@ wine_session_start() {
   export WINEDLLOVERRIDES="mscoree,mshtml="
   WINE_SESSION_XVFB=""
   if [ "$use_screen" = xvfb ] || [ -z "${DISPLAY:-}" ]; then
-    local display
-    for display in $(seq 90 140); do
-      [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ] || break
-    done
-    Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >"$WINE_SESSION_DIR/xvfb.log" 2>&1 &
+    # Xvfb picks a free display itself, under its lock file, and writes the
+    # number once it accepts connections: sessions started at the same moment
+    # never share a display.
+    local display_file="$WINE_SESSION_DIR/display"
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp \
+      3>"$display_file" >"$WINE_SESSION_DIR/xvfb.log" 2>&1 &
     WINE_SESSION_XVFB=$!
-    export DISPLAY=":$display"
-    for _ in $(seq 50); do
-      [ -e "/tmp/.X11-unix/X$display" ] && break
+    for _ in $(seq 100); do
+      [ -s "$display_file" ] && break
       sleep 0.1
     done
+    export DISPLAY=":$(tr -dc 0-9 <"$display_file")"
   fi
   wineboot -i >"$WINE_SESSION_DIR/wineboot.log" 2>&1 || true
   wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Quellmark /f >/dev/null 2>&1
