@@ -3,36 +3,27 @@
 # AddressSanitizer and UBSan), the same unit tests built for 32- and 64-bit
 # Windows under Wine, and the end-to-end tests that drive the real program
 # beside the stand-in game under Wine. Ends with "N passed, N failed".
+#
+# Most of the time goes to end-to-end tests waiting on the program's own
+# timers, so the Wine programs run side by side: one Wine session (its own
+# prefix, X display and desktop) for every two cores, the end-to-end suites cut
+# into shards across them, the longest tests first. tests/wine_durations.txt
+# holds the durations the plan goes by; each run writes what it measured to
+# build/test-logs/wine-durations.txt.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh || exit 1
 
-for preset in native win32 win64; do
-  echo "== building $preset"
-  bash scripts/build.sh "$preset" || { echo "0 passed, 1 failed"; exit 1; }
-done
-
-passed=0
-failed=0
+cores=$(nproc)
+sessions=$((cores / 2))
+[ "$sessions" -ge 1 ] || sessions=1
 logs=build/test-logs
-mkdir -p "$logs"
+work=$(mktemp -d /tmp/quellmark-tests.XXXXXX)
+run_started=$(date +%s%N)
+rm -rf "$logs"
+mkdir -p "$logs" "$work/blocks"
 
-# Runs one test program into its log and adds what it counted; a program that
-# fails without counting a failure counts as one.
-run_counted() {
-  local name="$1" counter="$2"; shift 2
-  echo "== $name"
-  "$@" >"$logs/$name.log" 2>&1
-  local status=$? ok bad
-  read -r ok bad < <("$counter" "$logs/$name.log")
-  if [ "$status" != 0 ] && [ "$bad" = 0 ]; then bad=1; fi
-  if [ "$ok" = 0 ] && [ "$bad" = 0 ]; then bad=1; fi
-  grep -E '^(\[  FAILED  \] [A-Za-z]|FAIL)' "$logs/$name.log" | sort -u | sed 's/^/   /'
-  if [ "$bad" != 0 ]; then tail -30 "$logs/$name.log" | sed 's/^/   | /'; fi
-  echo "   $ok passed, $bad failed"
-  passed=$((passed + ok))
-  failed=$((failed + bad))
-}
+# ---- running one test program and counting what it says
 
 # GoogleTest's summary; a run that ends before it counts one failure.
 gtest_counts() {
@@ -51,32 +42,212 @@ check_counts() {
   echo "$(grep -c '^ok ' "$1") $(grep -c '^FAIL' "$1")"
 }
 
-run_suite() { local name="$1"; shift; run_counted "$name" gtest_counts "$@"; }
-run_checks() { local name="$1"; shift; run_counted "$name" check_counts "$@"; }
+# Runs one test program into the log of its block, within a time limit, and
+# prints the block whole once it is done (blocks of sessions running side by
+# side never mix). A program that fails without counting a failure counts as
+# one, and so does one that counts nothing.
+run_counted() {
+  local block="$1" counter="$2" limit="$3"
+  shift 3
+  local log="$logs/$block.log" started status ok bad
+  started=$(date +%s%N)
+  timeout -k 10 "$limit" "$@" >"$log" 2>&1
+  status=$?
+  [ "$status" != 124 ] || echo "TIMED OUT after $limit s" >>"$log"
+  echo "$block $((($(date +%s%N) - started) / 1000000))" >"$work/blocks/$block.time"
+  read -r ok bad < <("$counter" "$log")
+  if [ "$status" != 0 ] && [ "$bad" = 0 ]; then bad=1; fi
+  if [ "$ok" = 0 ] && [ "$bad" = 0 ]; then bad=1; fi
+  {
+    echo "== $block"
+    grep -E '^(\[  FAILED  \] [A-Za-z]|FAIL|TIMED OUT)' "$log" | sort -u | sed 's/^/   /'
+    if [ "$bad" != 0 ]; then tail -30 "$log" | sed 's/^/   | /'; fi
+    echo "   $ok passed, $bad failed"
+  } >"$work/blocks/$block.txt"
+  echo "$ok $bad" >"$work/blocks/$block.count"
+  flock "$work/print.lock" cat "$work/blocks/$block.txt"
+}
 
-run_suite native-unit build/native/tests/unit_tests
-run_suite native-sim build/native/tests/sim_tests
+# ---- the Wine sessions
 
-source scripts/wine-session.sh
-wine_session_start tests xvfb
-trap wine_session_stop EXIT
-run_suite win32-unit wine build/win32/tests/unit_tests.exe
-run_suite win64-unit wine build/win64/tests/unit_tests.exe
-run_suite win32-sim wine build/win32/tests/sim_tests.exe
-run_checks win32-toolkit wine build/win32/tests/toolkit_probe.exe
-run_checks win64-toolkit wine build/win64/tests/toolkit_probe.exe
-run_suite win32-e2e wine build/win32/tests/e2e_tests.exe
-# The 64-bit program beside the 32-bit game, as on a 64-bit Windows.
-QUELLMARK_EXE="$(winepath -w build/win64/quellmark.exe)" \
-STANDIN_EXE="$(winepath -w build/win32/sim/standin.exe)" \
-  run_suite win64-e2e wine build/win64/tests/e2e_tests.exe
+# Sets `command` to what runs a suite of the plan, in the calling session.
+suite_command() {
+  case "$1" in
+    win32-unit) command=(wine build/win32/tests/unit_tests.exe) ;;
+    win64-unit) command=(wine build/win64/tests/unit_tests.exe) ;;
+    win32-sim) command=(wine build/win32/tests/sim_tests.exe) ;;
+    win32-toolkit) command=(wine build/win32/tests/toolkit_probe.exe) ;;
+    win64-toolkit) command=(wine build/win64/tests/toolkit_probe.exe) ;;
+    win32-e2e) command=(wine build/win32/tests/e2e_tests.exe) ;;
+    # The 64-bit program beside the 32-bit game, as on a 64-bit Windows.
+    win64-e2e)
+      command=(env "QUELLMARK_EXE=$(winepath -w build/win64/quellmark.exe)"
+               "STANDIN_EXE=$(winepath -w build/win32/sim/standin.exe)"
+               wine build/win64/tests/e2e_tests.exe)
+      ;;
+  esac
+}
+
+run_shard() {
+  local block="$1" suite="$2" estimate="$3" filter="$4" counter=gtest_counts
+  local -a command
+  suite_command "$suite"
+  case "$suite" in *-toolkit) counter=check_counts ;; esac
+  [ "$filter" = "*" ] || command+=("--gtest_filter=$filter")
+  # Three times the expected time and five minutes more: room for a loaded
+  # machine, and still an end for a program that hangs.
+  run_counted "$block" "$counter" $((300 + 3 * estimate / 1000)) "${command[@]}"
+}
+
+# One session: boots while the programs build, then runs its part of the plan.
+run_session() {
+  local number="$1"
+  source scripts/wine-session.sh
+  wine_session_start "tests$number" xvfb
+  trap wine_session_stop EXIT
+  echo "$WINEPREFIX $DISPLAY" >"$work/session.$number"
+  until [ -e "$work/plan.ready" ] || [ -e "$work/plan.abort" ]; do sleep 0.2; done
+  [ -e "$work/plan.ready" ] || exit 0
+  local session block suite estimate filter
+  while read -r session block suite estimate filter; do
+    [ "$session" = "$number" ] && run_shard "$block" "$suite" "$estimate" "$filter"
+  done <"$work/plan"
+}
+
+wait_for_file() {
+  local file="$1" seconds="$2"
+  for _ in $(seq $((seconds * 5))); do
+    [ -e "$file" ] && return 0
+    sleep 0.2
+  done
+  return 1
+}
+
+# The tests of a GoogleTest program, one "Suite.Test" a line.
+list_tests() {
+  local prefix display
+  read -r prefix display <"$work/session.1"
+  WINEPREFIX="$prefix" DISPLAY="$display" wine "$1" --gtest_list_tests 2>/dev/null |
+    tr -d '\r' | awk '/^[^ ]/ { suite = $1 } /^  [^ ]/ { print suite $1 }'
+}
+
+# Every job of the Wine sessions with its expected time: the end-to-end suites
+# test by test, the other programs whole. A job not in the durations file is
+# taken for ten seconds.
+plan_jobs() {
+  {
+    for suite in win32-unit win64-unit win32-sim win32-toolkit win64-toolkit; do
+      echo "$suite *"
+    done
+    list_tests build/win32/tests/e2e_tests.exe | sed 's/^/win32-e2e /'
+    list_tests build/win64/tests/e2e_tests.exe | sed 's/^/win64-e2e /'
+  } >"$work/jobs"
+  awk 'NR == FNR { if ($0 !~ /^#/) known[$1 " " $3] = $2; next }
+       { key = $1 " " $2; print (key in known ? known[key] : 10000), $1, $2 }' \
+    tests/wine_durations.txt "$work/jobs" |
+    awk -v sessions="$sessions" -f scripts/shard-plan.awk >"$work/shards"
+  # A suite in one shard runs whole; one cut into shards names them by session.
+  awk 'NR == FNR { shards[$2]++; next }
+       { block = shards[$2] == 1 ? $2 : $2 "-" $1
+         print $1, block, $2, $3, (shards[$2] == 1 ? "*" : $4) }' \
+    "$work/shards" "$work/shards" >"$work/plan"
+}
+
+# ---- the run
+
+abort_sessions() { touch "$work/plan.abort"; }
+trap abort_sessions EXIT
+
+session_pids=()
+for number in $(seq "$sessions"); do
+  run_session "$number" &
+  session_pids+=($!)
+done
+
+echo "== building native win32 win64 ($cores cores, $sessions Wine sessions)"
+declare -A build_pid
+for preset in native win32 win64; do
+  bash scripts/build.sh "$preset" >"$work/build-$preset.out" 2>&1 &
+  build_pid[$preset]=$!
+done
+build_failed=0
+native_pid=""
+for preset in native win32 win64; do
+  if ! wait "${build_pid[$preset]}"; then
+    echo "== building $preset failed"
+    cat "$work/build-$preset.out"
+    build_failed=1
+  elif [ "$preset" = native ]; then
+    # The native tests need no Wine: they run while the Windows programs build.
+    {
+      run_counted native-unit gtest_counts 900 build/native/tests/unit_tests
+      run_counted native-sim gtest_counts 300 build/native/tests/sim_tests
+    } &
+    native_pid=$!
+  fi
+done
+[ -z "$native_pid" ] || wait "$native_pid"
+if [ "$build_failed" = 1 ]; then
+  abort_sessions
+  wait
+  echo "0 passed, 1 failed"
+  exit 1
+fi
+
+if ! wait_for_file "$work/session.1" 300; then
+  echo "== the first Wine session did not start"
+  abort_sessions
+  wait
+  echo "0 passed, 1 failed"
+  exit 1
+fi
+plan_jobs
+touch "$work/plan.ready"
+wait "${session_pids[@]}"
+trap - EXIT
+
+passed=0
+failed=0
+while read -r _ block _; do
+  # A planned shard whose session never ran it counts as one failure.
+  [ -e "$work/blocks/$block.count" ] || {
+    echo "== $block"
+    echo "   its Wine session did not run it"
+    failed=$((failed + 1))
+  }
+done < <(awk '{ print $1, $2 }' "$work/plan")
+for count in "$work"/blocks/*.count; do
+  read -r ok bad <"$count"
+  passed=$((passed + ok))
+  failed=$((failed + bad))
+done
+
+# What this run measured, in the form of tests/wine_durations.txt.
+{
+  echo "# <suite> <milliseconds> <test>: a whole program is *"
+  while read -r _ block suite _ filter; do
+    if [ "$filter" = "*" ] && [ "${suite%-e2e}" = "$suite" ]; then
+      read -r _ ms <"$work/blocks/$block.time" && echo "$suite $ms *"
+    else
+      tr -d '\r' <"$logs/$block.log" |
+        sed -n 's/^\[ *\(OK\|FAILED\) *\] \([^ ]*\) (\([0-9]*\) ms)$/\2 \3/p' |
+        awk -v suite="$suite" '{ print suite, $2, $1 }'
+    fi
+  done <"$work/plan" | sort -k1,1 -k3,3
+} >"$logs/wine-durations.txt"
+
 shots=$(ls build/win32/screenshots/*.bmp 2>/dev/null | wc -l)
 if [ "$shots" != 0 ] && command -v convert >/dev/null; then
-  for shot in build/win32/screenshots/*.bmp; do convert "$shot" "${shot%.bmp}.png" && rm -f "$shot"; done
+  ls build/win32/screenshots/*.bmp |
+    xargs -P "$cores" -I{} sh -c 'convert "$1" "${1%.bmp}.png" && rm -f "$1"' _ {}
 fi
 echo "screenshots: $(ls -d "$PWD"/build/win32/screenshots 2>/dev/null)"
-wine_session_stop
-trap - EXIT
+
+echo "wall time, longest first:"
+cat "$work"/blocks/*.time | sort -k2,2 -rn |
+  awk '{ printf "   %7.1f s  %s\n", $2 / 1000, $1 }'
+echo "   $(awk -v ns="$(($(date +%s%N) - run_started))" 'BEGIN { printf "%7.1f", ns / 1e9 }') s  the whole run"
+rm -rf "$work"
 
 echo "$passed passed, $failed failed"
 [ "$failed" = 0 ]
