@@ -20,6 +20,8 @@ namespace {
 
 constexpr const char* kTimerClass = "QuellmarkTimers";
 constexpr const char* kOwnerClass = "QuellmarkOwner";
+// Sent to the timer window, which nothing else posts to, once per posted task.
+constexpr UINT kRunPostedTask = WM_APP + 1;
 
 // The name of the program's file without its folder and extension: the
 // title of the box that reports an unexpected error.
@@ -258,6 +260,10 @@ LRESULT CALLBACK Win32Backend::timerProcedure(HWND hwnd, UINT message, WPARAM wP
     backend->fireTimer(wParam);
     return 0;
   }
+  if (message == kRunPostedTask && backend != nullptr) {
+    backend->runPostedTask();
+    return 0;
+  }
   return DefWindowProcA(hwnd, message, wParam, lParam);
 }
 
@@ -484,6 +490,20 @@ void Win32Backend::fireTimer(UINT_PTR id) {
   }
   Timer* timer = it->second;
   guarded([timer] { timer->fire(); });
+}
+
+// --- posted tasks ------------------------------------------------------------
+
+void Win32Backend::post(std::function<void()> task) {
+  tasks_.push_back(std::move(task));
+  PostMessageA(timerWindow_, kRunPostedTask, 0, 0);
+}
+
+void Win32Backend::runPostedTask() {
+  if (tasks_.empty()) return;
+  const std::function<void()> task = std::move(tasks_.front());
+  tasks_.pop_front();
+  guarded([&task] { task(); });
 }
 
 // --- boxes, menus, the end -----------------------------------------------
