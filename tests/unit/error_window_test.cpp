@@ -131,9 +131,12 @@ TEST_F(ErrorWindowTest, OnAnIdleServerTheCountdownRestartsAtTheThirtyFirstTick) 
     toolkit.advance(999);
     EXPECT_TRUE(errorWindow().loaded());
     toolkit.advance(1);
-    restarted = !errorWindow().loaded() && guard().visible();
+    // Inside the failed routine's handler the old session is over and the
+    // new one not yet begun.
+    restarted = !errorWindow().loaded() && !guard().loaded() && form1.visible();
   };
   failingRoutine();
+  toolkit.advance(0);  // the message loop runs the restart
   EXPECT_EQ(captions.front(), "Restart (30)");
   EXPECT_EQ(captions[1], "Restart (29)");
   EXPECT_EQ(captions.back(), "Restart (0)");
@@ -166,6 +169,7 @@ TEST_F(ErrorWindowTest, AManualRestartLeavesTheCounterAlone) {
     errorWindow().Command2.click();
   };
   failingRoutine();
+  toolkit.advance(0);
   EXPECT_EQ(form1.ErrorCount.text(), "0");
   EXPECT_TRUE(guard().visible());
   EXPECT_FALSE(errorWindow().loaded());
@@ -320,7 +324,7 @@ TEST_F(ErrorWindowTest, EnterGoesToTheFocusedButtonAndEscapeToExit) {
         outcome = p.form4.Timer1.enabled() ? "nothing" : "countdown stopped";
         p.form4.GoMain();
       } else {
-        outcome = p.form3.visible() ? "restarted" : "stopped";
+        outcome = "pending";
       }
     };
     box.system.faults.readThrows = true;
@@ -328,6 +332,8 @@ TEST_F(ErrorWindowTest, EnterGoesToTheFocusedButtonAndEscapeToExit) {
       box.toolkit.advance(150);
     } catch (const tk::ProgramEnded&) {
     }
+    if (!box.toolkit.ended()) box.toolkit.advance(0);  // a restart starts here
+    if (outcome == "pending") outcome = p.form3.visible() ? "restarted" : "stopped";
     EXPECT_EQ(outcome, c.outcome);
     if (p.form3.loaded()) p.form3.Command1.click();
     EXPECT_EQ(box.system.openHandleCount(), 0);
@@ -374,6 +380,8 @@ TEST_F(ErrorWindowTest, InSafeModeARestartOpensAFreshModalGuardWindow) {
     }
   };
   form1.Command2.click();
+  EXPECT_EQ(guardDisplays, 1);
+  toolkit.advance(0);  // the restart, from the message loop
   EXPECT_EQ(guardDisplays, 2);
   EXPECT_EQ(form1.ErrorCount.text(), "1");
   EXPECT_FALSE(guard().loaded());
