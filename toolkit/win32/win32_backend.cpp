@@ -218,11 +218,15 @@ LRESULT CALLBACK Win32Backend::formProcedure(HWND hwnd, UINT message, WPARAM wPa
                                              LPARAM lParam) {
   if (message == WM_NCCREATE) {
     rememberCreationParameter(hwnd, lParam);
-    if (FormWindow* window = formWindowOfHandle(hwnd)) window->window = hwnd;
+    if (FormWindow* window = formWindowOfHandle(hwnd)) {
+      window->window = hwnd;
+      ++window->screen.held.windows;
+    }
   }
   FormWindow* window = formWindowOfHandle(hwnd);
   if (window == nullptr) return DefWindowProcA(hwnd, message, wParam, lParam);
   if (message == WM_NCDESTROY) {
+    --window->screen.held.windows;
     SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
     return DefWindowProcA(hwnd, message, wParam, lParam);
   }
@@ -232,7 +236,10 @@ LRESULT CALLBACK Win32Backend::formProcedure(HWND hwnd, UINT message, WPARAM wPa
 
 LRESULT CALLBACK Win32Backend::panelProcedure(HWND hwnd, UINT message, WPARAM wParam,
                                               LPARAM lParam) {
-  if (message == WM_NCCREATE) rememberCreationParameter(hwnd, lParam);
+  if (message == WM_NCCREATE) {
+    rememberCreationParameter(hwnd, lParam);
+    if (FormWindow* window = formWindowOfHandle(hwnd)) ++window->screen.held.windows;
+  }
   FormWindow* window = formWindowOfHandle(hwnd);
   switch (message) {
     case WM_ERASEBKGND:
@@ -244,6 +251,7 @@ LRESULT CALLBACK Win32Backend::panelProcedure(HWND hwnd, UINT message, WPARAM wP
       }
       break;
     case WM_NCDESTROY:
+      if (window != nullptr) --window->screen.held.windows;
       SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
       break;
     default:
@@ -383,7 +391,14 @@ void Win32Backend::controlCommand(FormWindow& window, HWND child, int notificati
         const int index = static_cast<int>(SendMessageA(child, LB_GETCURSEL, 0, 0));
         guarded([control, index] { static_cast<ListControl*>(control)->userSelect(index); });
       } else if (notification == LBN_DBLCLK) {
-        guarded([control] { static_cast<ListBox*>(control)->userDoubleClick(); });
+        // The double click is on the entry the list box has selected, however
+        // it came to be selected.
+        const int index = static_cast<int>(SendMessageA(child, LB_GETCURSEL, 0, 0));
+        guarded([control, index] {
+          auto* list = static_cast<ListBox*>(control);
+          list->reportSelection(index);
+          list->userDoubleClick();
+        });
       }
       break;
     default:

@@ -36,6 +36,9 @@ class Win32Backend final : public Backend {
   // normally ends through endProgram() before that.
   int runMessageLoop();
 
+  // What the back end holds now of windows, brushes, bitmaps and fonts.
+  const win32::HeldObjects& held() const { return screen_.held; }
+
   void createForm(Form& form) override;
   void destroyForm(Form& form) override;
   void formChanged(Form& form, FormProperty what) override;
