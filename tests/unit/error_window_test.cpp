@@ -401,9 +401,8 @@ struct Held {
 
 std::ostream& operator<<(std::ostream& out, const Held& h) {
   return out << h.modalStack << " modal, " << h.errorDisplays << " error displays, "
-             << h.ownedBySettings << "/" << h.ownedByGuard << " owned, " << h.timers
-             << " timers, " << h.windows << " windows, " << h.tasks << " tasks, " << h.handles
-             << " handles";
+             << h.ownedBySettings << "/" << h.ownedByGuard << " owned, " << h.timers << " timers, "
+             << h.windows << " windows, " << h.tasks << " tasks, " << h.handles << " handles";
 }
 
 // An unattended idle server whose scan fails at every run: the countdown
@@ -430,8 +429,8 @@ TEST_F(ErrorWindowTest, AThousandRestartsEachStartFromTheMessageLoop) {
       const std::size_t countdown = errorWindow().Timer1.enabled() ? 1 : 0;
       held.push_back({toolkit.modalStack().size(), errorWindow().modalDisplays(),
                       form1.ownedForms(), guard().ownedForms(),
-                      toolkit.scheduledTimers() - countdown,
-                      toolkit.formWindows(), toolkit.postedTasks(), system.openHandleCount()});
+                      toolkit.scheduledTimers() - countdown, toolkit.formWindows(),
+                      toolkit.postedTasks(), system.openHandleCount()});
       if (++restarts > 1000) return errorWindow().GoMain();
       if (errorWindow().Timer1.enabled()) {
         ++automatic;

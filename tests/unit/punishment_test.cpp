@@ -139,15 +139,13 @@ TEST_F(PunishmentTest, AnEmptySlotTextIsARunTimeErrorWithItsLine) {
     };
     punish();
     const std::int32_t chat = static_cast<std::int32_t>(server.set().chatBuffer);
-    EXPECT_EQ(line,
-              std::string("sub =Timer2_timer - ") + (action == 0 ? "kick" : "ban") +
-                  ", error number =5, error type =Invalid procedure call or argument"
-                  ", action =" +
-                  std::to_string(action) + ", phandle =" + phandle +
-                  ", adres =" + std::to_string(chat + (action == 0 ? 6 : 5)) +
-                  ", adress =" + std::to_string(chat + 59) +
-                  ", letcount =" + c.letcount + ", plnm =0, e =58, katdog =" +
-                  std::to_string(server.window));
+    EXPECT_EQ(line, std::string("sub =Timer2_timer - ") + (action == 0 ? "kick" : "ban") +
+                        ", error number =5, error type =Invalid procedure call or argument"
+                        ", action =" +
+                        std::to_string(action) + ", phandle =" + phandle +
+                        ", adres =" + std::to_string(chat + (action == 0 ? 6 : 5)) +
+                        ", adress =" + std::to_string(chat + 59) + ", letcount =" + c.letcount +
+                        ", plnm =0, e =58, katdog =" + std::to_string(server.window));
     EXPECT_EQ(guard().Label2.caption(), "ERROR");
     EXPECT_TRUE(system.enterPresses().empty());
     guard().load();

@@ -32,42 +32,60 @@ void scanAndPunish(Program& program) {
   if (program.form3.handOffPending()) Punishment(program);
 }
 
-void idleTick(Program& program) { HoldIdleServer(program); }
-void instaGibTick(Program& program) { ImposeInstaGib(program); }
+void idleTick(Program& program) {
+  HoldIdleServer(program);
+}
+void instaGibTick(Program& program) {
+  ImposeInstaGib(program);
+}
 
 const std::vector<Routine>& routines() {
   static const std::vector<Routine> table = {
-      {"the scan", "sub =Timer1_timer - ",
+      {"the scan",
+       "sub =Timer1_timer - ",
        {"Upper part", "dims", "address set", "is game multiplayer", "if game running",
         "important code", "If cheater detected", "Clear things"},
-       nullptr, [](Program& p) { CheatScan(p); }},
-      {"the punishment, Kick", "sub =Timer2_timer - ", {"Upper part", "kick", "Lower part"},
-       [](Form1& f) { f.Combo3.setListIndex(0); }, scanAndPunish},
-      {"the punishment, Ban", "sub =Timer2_timer - ", {"Upper part", "ban", "Lower part"},
-       [](Form1& f) { f.Combo3.setListIndex(1); }, scanAndPunish},
-      {"the idle server as Quellmark", "sub =Timer3_timer - ",
+       nullptr,
+       [](Program& p) { CheatScan(p); }},
+      {"the punishment, Kick",
+       "sub =Timer2_timer - ",
+       {"Upper part", "kick", "Lower part"},
+       [](Form1& f) { f.Combo3.setListIndex(0); },
+       scanAndPunish},
+      {"the punishment, Ban",
+       "sub =Timer2_timer - ",
+       {"Upper part", "ban", "Lower part"},
+       [](Form1& f) { f.Combo3.setListIndex(1); },
+       scanAndPunish},
+      {"the idle server as Quellmark",
+       "sub =Timer3_timer - ",
        {"window stuff", "dims and addresses", "loop server things", "quellmark"},
        [](Form1& f) {
          f.Check1.setValue(1);
          f.Option2(3).select();
        },
        idleTick},
-      {"the idle server as Snowman", "sub =Timer3_timer - ",
+      {"the idle server as Snowman",
+       "sub =Timer3_timer - ",
        {"window stuff", "dims and addresses", "loop server things", "ice statue"},
        [](Form1& f) {
          f.Check1.setValue(1);
          f.Option2(2).select();
        },
        idleTick},
-      {"the idle server as Spectator", "sub =Timer3_timer - ",
+      {"the idle server as Spectator",
+       "sub =Timer3_timer - ",
        {"window stuff", "dims and addresses", "loop server things", "spectator"},
        [](Form1& f) {
          f.Check1.setValue(1);
          f.Option2(1).select();
        },
        idleTick},
-      {"InstaGib", "sub =InstaGib_Timer - ", {"addresses and dims", "window stuff", "for loop"},
-       [](Form1& f) { f.Check19.setValue(1); }, instaGibTick},
+      {"InstaGib",
+       "sub =InstaGib_Timer - ",
+       {"addresses and dims", "window stuff", "for loop"},
+       [](Form1& f) { f.Check19.setValue(1); },
+       instaGibTick},
   };
   return table;
 }

@@ -101,8 +101,8 @@ void Background::make(HeldObjects& held, SIZE size, Backdrop backdrop,
 
 void Background::makePlain(COLORREF color, bool system) {
   ownsBrush_ = !system;
-  brush_ = system ? GetSysColorBrush(COLOR_BTNFACE)
-                  : counted(CreateSolidBrush(color), held_->brushes);
+  brush_ =
+      system ? GetSysColorBrush(COLOR_BTNFACE) : counted(CreateSolidBrush(color), held_->brushes);
   ink_ = system ? GetSysColor(COLOR_BTNTEXT) : inkOn(color);
 }
 
@@ -116,8 +116,8 @@ void Background::makeDrawn(SIZE size, Backdrop backdrop) {
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;
   void* bits = nullptr;
-  bitmap_ = counted(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0),
-                    held_->bitmaps);
+  bitmap_ =
+      counted(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0), held_->bitmaps);
   if (bitmap_ == nullptr || bits == nullptr) {
     release();
     makePlain(colorRef(theme.bottom), false);
