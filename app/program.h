@@ -2,6 +2,7 @@
 // The program's windows and the services they share. The windows find each
 // other here, as the forms of one program do.
 
+#include <functional>
 #include <string>
 
 #include "app/cheater_list_window.h"
@@ -29,6 +30,10 @@ struct Program {
 
   tk::Backend& toolkit;
   platform::System& system;
+  // Told of every step a guard routine reaches, by its report prefix and step
+  // text, inside the routine's failure frame: tests make a step fail here to
+  // read the error line it gives. Empty in the program.
+  std::function<void(const std::string& prefix, const std::string& step)> stepWatch;
   Form1 form1;
   Form2 form2;
   Form3 form3;

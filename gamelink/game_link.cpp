@@ -25,20 +25,22 @@ GameLink AttachGame(platform::System& system) {
   return link;
 }
 
-void ReadGameMemory(platform::System& system, platform::Handle phandle, Address address, int size,
+bool ReadGameMemory(platform::System& system, platform::Handle phandle, Address address, int size,
                     std::int32_t& work) {
   refuseSizeBeyondWorkValue(size);
   std::uint8_t bytes[kWorkValueBytes] = {0, 0, 0, 0};
   std::size_t count = 0;
-  if (!system.readProcessMemory(phandle, address, bytes, static_cast<std::size_t>(size), &count)) {
-    return;
+  if (!system.readProcessMemory(phandle, address, bytes, static_cast<std::size_t>(size), &count) ||
+      count != static_cast<std::size_t>(size)) {
+    return false;
   }
   std::uint32_t value = 0;
   for (int i = size - 1; i >= 0; --i) value = (value << 8) | bytes[i];
   work = static_cast<std::int32_t>(value);
+  return true;
 }
 
-void WriteGameMemory(platform::System& system, platform::Handle phandle, Address address,
+bool WriteGameMemory(platform::System& system, platform::Handle phandle, Address address,
                      std::int32_t value, int size) {
   refuseSizeBeyondWorkValue(size);
   const auto bits = static_cast<std::uint32_t>(value);
@@ -46,7 +48,9 @@ void WriteGameMemory(platform::System& system, platform::Handle phandle, Address
                                  static_cast<std::uint8_t>(bits >> 16),
                                  static_cast<std::uint8_t>(bits >> 24)};
   std::size_t count = 0;
-  system.writeProcessMemory(phandle, address, bytes, static_cast<std::size_t>(size), &count);
+  return system.writeProcessMemory(phandle, address, bytes, static_cast<std::size_t>(size),
+                                   &count) &&
+         count == static_cast<std::size_t>(size);
 }
 
 void DetachGame(platform::System& system, platform::Handle phandle) { system.closeHandle(phandle); }

@@ -2,7 +2,8 @@
 // One attachment to the game: its main window, the process that owns it and a
 // process handle with full access. Every routine attaches afresh for each run
 // and closes the handle before it returns; reads and writes are single direct
-// calls whose success the program never checks.
+// calls, and each says whether it moved every byte, for the routines that must
+// not act on a value the game never gave them.
 
 #include <cstdint>
 
@@ -30,13 +31,14 @@ inline constexpr int kWorkValueBytes = 4;
 
 // One read of 1, 3 or 4 bytes into the caller's work value. Narrow reads are
 // zero-extended, four bytes are signed; a read that fails leaves the work
-// value as it was.
-void ReadGameMemory(platform::System& system, platform::Handle phandle, Address address, int size,
+// value as it was, and says so by returning false.
+bool ReadGameMemory(platform::System& system, platform::Handle phandle, Address address, int size,
                     std::int32_t& work);
 
 // One write of the low size bytes (1, 2 or 4) of the value, little-endian;
-// sizes beyond the four bytes of the value are refused as for reads.
-void WriteGameMemory(platform::System& system, platform::Handle phandle, Address address,
+// sizes beyond the four bytes of the value are refused as for reads. False when
+// not every byte landed.
+bool WriteGameMemory(platform::System& system, platform::Handle phandle, Address address,
                      std::int32_t value, int size);
 
 void DetachGame(platform::System& system, platform::Handle phandle);

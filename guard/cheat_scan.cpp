@@ -43,8 +43,8 @@ class ScanRun {
   void walk();
   bool breaksARule(int slot);
   void read(Reading reading, SlotValues& values);
-  void readSlotField(const gamelink::Field& field, int width);
-  void readAt(gamelink::Address address, int width);
+  bool readSlotField(const gamelink::Field& field, int width);
+  bool readAt(gamelink::Address address, int width);
   std::string readNameForRules();
   std::string readNameForList();
   void listCheater();
@@ -60,6 +60,7 @@ class ScanRun {
   RoutineRun& run_;
   ScanState& s_;
   const gamelink::AddressSet* set_ = nullptr;
+  bool readFailed_ = false;  // a read of this run came back empty
 };
 
 void ScanRun::go() {
@@ -82,13 +83,13 @@ void ScanRun::go() {
   set_ = &gamelink::addressSet(settings_.gameVersion());
 
   run_.setStep("is game multiplayer");
-  readAt(set_->gameMode, 4);
+  if (!readAt(set_->gameMode, 4)) return detach();
   if (!gamelink::isMultiplayerMode(s_.final)) {
     detach();
     return endSession();
   }
   run_.setStep("if game running");
-  readAt(set_->serverRunning, 1);
+  if (!readAt(set_->serverRunning, 1)) return detach();
   if (s_.final == 0) {
     detach();
     return endSession();
@@ -98,7 +99,10 @@ void ScanRun::go() {
   walk();
 
   run_.setStep("If cheater detected");
-  if (!s_.cheat) return detach();
+  // A value the game did not give is no evidence: a player judged on the
+  // value of another read would be listed, reset and kicked for nothing. The
+  // next run attaches afresh and finds out whether the game is still there.
+  if (!s_.cheat || readFailed_) return detach();
   guard_.Label2.setCaption(kSecuring);
   listCheater();
   if (s_.i == 1) {
@@ -122,9 +126,9 @@ void ScanRun::go() {
 
 void ScanRun::walk() {
   for (s_.i = 1; s_.i <= gamelink::kSlotCount; ++s_.i) {
-    readSlotField(player::inUse, 4);
+    if (!readSlotField(player::inUse, 4)) return;
     if (s_.final == 0) continue;
-    if (breaksARule(s_.i)) return;
+    if (breaksARule(s_.i) || readFailed_) return;
   }
 }
 
@@ -139,6 +143,7 @@ bool ScanRun::breaksARule(int slot) {
     if (!read && (on || readEvenWhenOff(rule.reads))) {
       this->read(rule.reads, values);
       read = true;
+      if (readFailed_) return false;
     }
     if (on && rule.broken(values)) {
       s_.chtype = rule.code;
@@ -187,13 +192,13 @@ void ScanRun::read(Reading reading, SlotValues& v) {
       v.flyMode = s_.final;
       break;
     case Reading::Column:
-      readSlotField(player::posX, 4);
+      if (!readSlotField(player::posX, 4)) break;
       v.column = gamelink::tileIndex(s_.final);
       readAt(set_->levelWidth, 4);
       v.levelWidth = s_.final;
       break;
     case Reading::Row:
-      readSlotField(player::posY, 4);
+      if (!readSlotField(player::posY, 4)) break;
       v.row = gamelink::tileIndex(s_.final);
       readAt(set_->levelHeight, 4);
       v.levelHeight = s_.final;
@@ -204,13 +209,15 @@ void ScanRun::read(Reading reading, SlotValues& v) {
   }
 }
 
-void ScanRun::readSlotField(const gamelink::Field& field, int width) {
+bool ScanRun::readSlotField(const gamelink::Field& field, int width) {
   s_.adres = static_cast<std::int32_t>(gamelink::slotAddress(*set_, s_.i, field));
-  readAt(static_cast<gamelink::Address>(s_.adres), width);
+  return readAt(static_cast<gamelink::Address>(s_.adres), width);
 }
 
-void ScanRun::readAt(gamelink::Address address, int width) {
-  gamelink::ReadGameMemory(system_, s_.link.phandle, address, width, s_.final);
+bool ScanRun::readAt(gamelink::Address address, int width) {
+  const bool read = gamelink::ReadGameMemory(system_, s_.link.phandle, address, width, s_.final);
+  if (!read) readFailed_ = true;
+  return read;
 }
 
 std::string ScanRun::readNameForRules() {
@@ -220,21 +227,23 @@ std::string ScanRun::readNameForRules() {
   const gamelink::Address first = gamelink::slotAddress(*set_, s_.i, player::name);
   for (int k = 0; k < kNameBytesForRules; ++k) {
     s_.adres = static_cast<std::int32_t>(first + static_cast<gamelink::Address>(k));
-    readAt(first + static_cast<gamelink::Address>(k), 1);
-    if (s_.final == 0) break;
+    if (!readAt(first + static_cast<gamelink::Address>(k), 1) || s_.final == 0) break;
     name += static_cast<char>(s_.final);
   }
   return name;
 }
 
 std::string ScanRun::readNameForList() {
-  // Every byte of the field counts; zero bytes inside the name are passed over.
+  // Every byte of the field counts; zero bytes inside the name are passed
+  // over. A byte the game did not give ends the name: the caught player is
+  // listed by what could be read of it, without the last letter repeated.
   s_.final = 0;
   std::string name;
   const gamelink::Address first = gamelink::slotAddress(*set_, s_.i, player::name);
   for (int k = 0; k < gamelink::kNameBytes; ++k) {
     s_.adres = static_cast<std::int32_t>(first + static_cast<gamelink::Address>(k));
-    readAt(first + static_cast<gamelink::Address>(k), 1);
+    const auto address = first + static_cast<gamelink::Address>(k);
+    if (!gamelink::ReadGameMemory(system_, s_.link.phandle, address, 1, s_.final)) break;
     if (s_.final != 0) name += static_cast<char>(s_.final);
   }
   return name;

@@ -60,7 +60,11 @@ void Form4::Restart() {
   Command2.setCaption("Restarting...");
   unload();
   program_.form3.DieForm();
-  program_.form1.TryAgain();
+  // The failed routine's handler is still waiting in this window's modal
+  // display: the new session starts once both have returned, so that restart
+  // after restart starts from the message loop and not one level deeper.
+  Form1& settings = program_.form1;
+  program_.toolkit.post([&settings] { settings.TryAgain(); });
 }
 
 void Form4::GoMain() {

@@ -59,6 +59,11 @@ std::string ErrorReport(const RoutineRun& run, std::int32_t number,
 
 void runInFailureFrame(Program& program, RoutineRun& run, const std::function<void()>& body) {
   Failure failure;
+  if (program.stepWatch) {
+    run.onStep = [&program, &run](const std::string& step) {
+      program.stepWatch(run.prefix(), step);
+    };
+  }
   try {
     body();
     return;

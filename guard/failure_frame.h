@@ -25,7 +25,10 @@ class RoutineRun {
  public:
   explicit RoutineRun(const char* prefix) : prefix_(prefix) {}
 
-  void setStep(const char* step) { step_ = step; }
+  void setStep(const char* step) {
+    step_ = step;
+    if (onStep) onStep(step_);
+  }
   const std::string& step() const { return step_; }
   const char* prefix() const { return prefix_; }
 
@@ -36,6 +39,9 @@ class RoutineRun {
   std::function<std::vector<ReportValue>()> values;
   // Last touches before the report is built.
   std::function<void()> beforeReport;
+  // Told of each step as the run reaches it; the frame takes it from the
+  // program's stepWatch.
+  std::function<void(const std::string& step)> onStep;
 
  private:
   const char* prefix_;

@@ -45,9 +45,11 @@ class PunishmentRun {
 
  private:
   bool gameWindowInFront();
-  void writeByte(std::int32_t address, std::uint8_t value);
-  void writeCommandWord(std::span<const std::uint8_t> word);
-  void writeSlotDigits(const std::string& slot);
+  bool writeCommand();
+  void giveUp();
+  bool writeByte(std::int32_t address, std::uint8_t value);
+  bool writeCommandWord(std::span<const std::uint8_t> word);
+  bool writeSlotDigits(const std::string& slot);
 
   Form3& guard_;
   Form1& settings_;
@@ -63,31 +65,37 @@ void PunishmentRun::go() {
   run_.openHandle = s_.phandle;
 
   if (!gameWindowInFront()) return;
-
-  const gamelink::AddressSet& set = gamelink::addressSet(settings_.gameVersion());
-  const auto chat = static_cast<std::int32_t>(set.chatBuffer);
-  s_.adres = chat + 1;
-  s_.adress = chat + 1;
-  gamelink::WriteGameMemory(system_, s_.phandle, set.letcount, kLetcount, 2);
-  for (s_.e = 0; s_.e < kClearedBytes; ++s_.e) {
-    writeByte(s_.adress, 0);
-    ++s_.adress;
-  }
-  if (settings_.Combo3.listIndex() == 0) {
-    run_.setStep("kick");
-    writeCommandWord(kKickWord);
-  } else {
-    run_.setStep("ban");
-    writeCommandWord(kBanWord);
-  }
-  writeSlotDigits(guard_.Itxt.text());
-  run_.setStep("Lower part");
-  writeByte(chat, kSpace);
+  // Enter submits whatever the chat line holds: after a write that did not
+  // land, that may be half a command, or a line the host was typing.
+  if (!writeCommand()) return giveUp();
 
   system_.pressEnter();
   gamelink::DetachGame(system_, s_.phandle);
   run_.openHandle = 0;
   guard_.Timer5.setEnabled(true);
+}
+
+bool PunishmentRun::writeCommand() {
+  const gamelink::AddressSet& set = gamelink::addressSet(settings_.gameVersion());
+  const auto chat = static_cast<std::int32_t>(set.chatBuffer);
+  s_.adres = chat + 1;
+  s_.adress = chat + 1;
+  if (!gamelink::WriteGameMemory(system_, s_.phandle, set.letcount, kLetcount, 2)) return false;
+  for (s_.e = 0; s_.e < kClearedBytes; ++s_.e) {
+    if (!writeByte(s_.adress, 0)) return false;
+    ++s_.adress;
+  }
+  bool written = false;
+  if (settings_.Combo3.listIndex() == 0) {
+    run_.setStep("kick");
+    written = writeCommandWord(kKickWord);
+  } else {
+    run_.setStep("ban");
+    written = writeCommandWord(kBanWord);
+  }
+  if (!written || !writeSlotDigits(guard_.Itxt.text())) return false;
+  run_.setStep("Lower part");
+  return writeByte(chat, kSpace);
 }
 
 // The command must reach the game's own chat line: Enter goes to whatever
@@ -104,35 +112,43 @@ bool PunishmentRun::gameWindowInFront() {
   }
   s_.katdog = system_.foregroundWindow();
   if (s_.katdog != game) {
-    gamelink::DetachGame(system_, s_.phandle);
-    run_.openHandle = 0;
-    guard_.Label2.setCaption(kError);
-    guard_.Timer5.setEnabled(true);
+    giveUp();
     return false;
   }
   return true;
 }
 
-void PunishmentRun::writeByte(std::int32_t address, std::uint8_t value) {
-  gamelink::WriteGameMemory(system_, s_.phandle, static_cast<gamelink::Address>(address), value, 1);
+// Nobody punished by this run: the scan that follows finds out what became of
+// the cheater and of the game.
+void PunishmentRun::giveUp() {
+  gamelink::DetachGame(system_, s_.phandle);
+  run_.openHandle = 0;
+  guard_.Label2.setCaption(kError);
+  guard_.Timer5.setEnabled(true);
 }
 
-void PunishmentRun::writeCommandWord(std::span<const std::uint8_t> word) {
+bool PunishmentRun::writeByte(std::int32_t address, std::uint8_t value) {
+  return gamelink::WriteGameMemory(system_, s_.phandle, static_cast<gamelink::Address>(address),
+                                   value, 1);
+}
+
+bool PunishmentRun::writeCommandWord(std::span<const std::uint8_t> word) {
   for (std::uint8_t letter : word) {
-    writeByte(s_.adres, letter);
+    if (!writeByte(s_.adres, letter)) return false;
     ++s_.adres;
   }
+  return true;
 }
 
 // One or two digits; a slot number has no more.
-void PunishmentRun::writeSlotDigits(const std::string& slot) {
+bool PunishmentRun::writeSlotDigits(const std::string& slot) {
   if (slot.empty()) throw tk::invalidProcedureCall();
   s_.plnm = static_cast<std::uint8_t>(slot[0]);
-  writeByte(s_.adres, s_.plnm);
-  if (slot.size() == 1) return;
+  if (!writeByte(s_.adres, s_.plnm)) return false;
+  if (slot.size() == 1) return true;
   ++s_.adres;
   s_.plnm = static_cast<std::uint8_t>(slot[1]);
-  writeByte(s_.adres, s_.plnm);
+  return writeByte(s_.adres, s_.plnm);
 }
 
 }  // namespace

@@ -35,6 +35,12 @@ class Backend {
   // Starts, restarts or stops the countdown to the timer's current state.
   virtual void timerChanged(Timer& timer) = 0;
 
+  // Runs the task later, from a message loop, as a posted message is: after
+  // the event being handled has returned, and with it every modal display
+  // that ended inside it. Work that opens windows of its own (a restart) thus
+  // starts afresh instead of one level deeper.
+  virtual void post(std::function<void()> task) = 0;
+
   // A message box with the text, the title and an OK button only, no icon.
   virtual void messageBox(const std::string& text, const std::string& title) = 0;
   virtual void beep() = 0;

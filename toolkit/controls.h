@@ -106,6 +106,12 @@ class ListControl : public Control {
   // A change of the selection runs the Click event.
   void setListIndex(int index);
   void userSelect(int index) { setListIndex(index); }
+  // The control's own selection, as the back end finds it before an event:
+  // another program may have selected with LB_SETCURSEL, which tells nobody.
+  // Runs no Click; an index the list does not have is ignored.
+  void reportSelection(int index) {
+    if (index >= -1 && index < listCount()) listIndex_ = index;
+  }
   void restoreDesign() override;
   std::function<void()> onClick;
 

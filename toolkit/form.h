@@ -72,6 +72,10 @@ class Form {
   bool loaded() const { return loaded_; }
   bool visible() const { return visible_; }
   bool modal() const { return !modalDisplays_.empty(); }
+  // Modal displays of this form open right now, and forms shown modally over
+  // it: one each at most, unless displays nest.
+  std::size_t modalDisplays() const { return modalDisplays_.size(); }
+  std::size_t ownedForms() const { return owned_.size(); }
   bool enabled() const { return enabled_; }
   void setEnabled(bool enabled);
   const std::string& caption() const { return caption_; }

@@ -94,11 +94,9 @@ class CheatScanE2E : public QuellmarkSession {
   // The "Details" box of an entry of the settings window's list.
   std::string details(HWND settings, int entry) {
     HWND list = nthChild(settings, "ListBox", 0);
-    // Selected from outside, the list tells its owner nothing: say it as a
-    // user's click would, then double-click.
+    // Selected from outside, as automation tools and screen readers select,
+    // the list tells its owner nothing; the double click still acts on it.
     SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(entry), 0);
-    PostMessageA(settings, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(list), LBN_SELCHANGE),
-                 reinterpret_cast<LPARAM>(list));
     PostMessageA(settings, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(list), LBN_DBLCLK),
                  reinterpret_cast<LPARAM>(list));
     OpenBox box = waitForMessageBox(tool.id());

@@ -269,8 +269,8 @@ TEST_F(ErrorWindowE2E, TwentySafeModeRestartsGiveBackWhatTheClosedWindowsHeld) {
   const Footprint afterLast = footprintOf(tool.id());
   std::printf("after the first restart: %s\nafter the 20th: %s\n", describe(afterFirst).c_str(),
               describe(afterLast).c_str());
-  EXPECT_EQ(afterLast.gdiObjects, afterFirst.gdiObjects);
-  EXPECT_EQ(afterLast.userObjects, afterFirst.userObjects);
+  // The system's GDI and USER counts say 0 under Wine, so they are printed,
+  // not held: the toolkit probe holds the back end's own count of them.
   EXPECT_EQ(afterLast.windows, afterFirst.windows);
   // Each window kept would hold its backdrop: some 250 KB for the error window.
   EXPECT_LT(afterLast.committed, afterFirst.committed + 1024 * 1024);

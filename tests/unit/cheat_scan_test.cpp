@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/unit/server_fixture.h"
+#include "toolkit/runtime_error.h"
 
 namespace quellmark::testing {
 namespace {
@@ -274,6 +275,68 @@ TEST_F(CheatScanTest, ACheatingHostStopsTheSessionWithTheNotice) {
   EXPECT_TRUE(form1.Frame5.visible());
   EXPECT_TRUE(system.takeWrites().empty());  // the host is not reset
   EXPECT_EQ(system.openHandleCount(), 0);
+}
+
+// The notice waits for the host's OK in a loop of its own, in which timers
+// fire: guarding must be over before it opens.
+TEST_F(CheatScanTest, WhenTheServerCheatedNoticeOpensGuardingIsOver) {
+  form1.Check17.setValue(1);
+  server.seat(1, "Host");
+  server.set32(1, player::coins, 2);
+  guard().show();
+  bool halted = false;
+  int reads = -1;
+  toolkit.onMessageBox = [&](const tk::MessageBoxCall&) {
+    halted = !guard().loaded() && form1.visible() && system.openHandleCount() == 0;
+    for (tk::Timer* timer : {&guard().Timer1, &guard().Timer2, &guard().Timer3, &guard().Timer4,
+                             &guard().Timer5, &guard().InstaGib}) {
+      if (timer->enabled()) halted = false;
+    }
+    system.takeReads();
+    toolkit.advance(60000);  // the host takes his time
+    reads = static_cast<int>(system.takeReads().size());
+  };
+  scan();
+  EXPECT_TRUE(halted);
+  EXPECT_EQ(reads, 0);
+}
+
+// The game goes away while the caught player's name is read: he is listed by
+// the letters read, and the last of them is not repeated for the rest.
+TEST_F(CheatScanTest, ANameByteThatCannotBeReadEndsTheListedName) {
+  server.seat(5, "Rabbit");
+  server.set32(5, player::hearts, 9);
+  system.faults.inaccessible.insert(server.at(5, player::name) + 3);
+  scan();
+  ASSERT_EQ(form1.List1.listCount(), 1);
+  EXPECT_EQ(form1.List1.list(0), "Rab");
+  EXPECT_EQ(guard().Itxt.text(), "5");
+}
+
+// The rules' name starts from 0: a first byte that cannot be read leaves no
+// earlier value (here the level's height, 64, an "@") in the work value. The
+// run then acts on nothing; the step after the walk shows what it held.
+TEST_F(CheatScanTest, TheRulesNameReadStartsAtZero) {
+  form1.Check18.setValue(1);  // Long Names
+  form1.Check21.setValue(1);  // Play Area Guard: the level's height is read just before
+  server.seat(2, "Rabbit");
+  const gamelink::Address first = server.at(2, player::name);
+  system.faults.inaccessible.insert(first);
+  program.stepWatch = [](const std::string&, const std::string& step) {
+    if (step == "If cheater detected") throw tk::overflowError();
+  };
+  guard().show();
+  std::string line;
+  toolkit.onModal = [&](tk::Form&) {
+    line = program.form4.Text1.text();
+    program.form4.Command3.click();
+  };
+  scan();
+  const std::string tail = ", adres =" + std::to_string(first) +
+                           ", final =0, i =2, cheat =False, chnamer =none, chtype =0";
+  ASSERT_GE(line.size(), tail.size());
+  EXPECT_EQ(line.substr(line.size() - tail.size()), tail) << line;
+  EXPECT_TRUE(form1.List1.items().empty());
 }
 
 TEST_F(CheatScanTest, AnOverflowingLevelSizeIsARunTimeErrorWithItsLine) {

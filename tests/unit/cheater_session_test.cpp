@@ -79,6 +79,37 @@ TEST_F(CheaterSessionTest, ACheatIsPunishedAndGuardingGoesOnAtItsRhythm) {
   guard().Command1.click();
 }
 
+// The host's idle hold and InstaGib are for the whole session: a kick must not
+// end either.
+TEST_F(CheaterSessionTest, TheIdleServerAndInstaGibRunOnThroughAHandOffAndAPunishment) {
+  form1.Check1.setValue(1);   // Idle server, as Quellmark: the host is held at 3 hearts
+  form1.Check19.setValue(1);  // InstaGib: everyone else at 1
+  server.seat(3, "Jazz");
+  startWithACheaterHandedOver();  // at 100 ms, after the first idle tick
+  // Both are undone between their ticks; only ticks of theirs set them again.
+  const auto undo = [&] {
+    server.set32(1, player::hearts, 0);
+    server.set32(3, player::hearts, 3);
+  };
+  const auto heldAgain = [&] {
+    return system.peek32(server.at(1, player::hearts)) == 3 &&
+           system.peek32(server.at(3, player::hearts)) == 1;
+  };
+  undo();
+  toolkit.advance(53);  // the punishment, at 153 ms
+  ASSERT_EQ(server.carriedOut, std::vector<std::string>{"kick 2"});
+  EXPECT_FALSE(heldAgain());
+  toolkit.advance(150);  // the idle ticks at 196 and 294 ms, InstaGib's at 257 ms
+  EXPECT_TRUE(heldAgain()) << "after the hand-off and the punishment";
+  toolkit.advance(1);  // Timer5's scan
+  undo();
+  toolkit.advance(260);
+  EXPECT_TRUE(heldAgain()) << "after the scan that followed";
+  EXPECT_TRUE(guard().Timer3.enabled());
+  EXPECT_TRUE(guard().InstaGib.enabled());
+  guard().Command1.click();
+}
+
 TEST_F(CheaterSessionTest, StoppingWhileACheaterIsHandedOverClosesHisHandle) {
   startWithACheaterHandedOver();
   EXPECT_EQ(system.openHandleCount(), 1);

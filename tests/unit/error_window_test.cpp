@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "guard/failure_frame.h"
 #include "tests/unit/program_fixture.h"
 #include "toolkit/runtime_error.h"
@@ -131,9 +133,12 @@ TEST_F(ErrorWindowTest, OnAnIdleServerTheCountdownRestartsAtTheThirtyFirstTick) 
     toolkit.advance(999);
     EXPECT_TRUE(errorWindow().loaded());
     toolkit.advance(1);
-    restarted = !errorWindow().loaded() && guard().visible();
+    // Inside the failed routine's handler the old session is over and the
+    // new one not yet begun.
+    restarted = !errorWindow().loaded() && !guard().loaded() && form1.visible();
   };
   failingRoutine();
+  toolkit.advance(0);  // the message loop runs the restart
   EXPECT_EQ(captions.front(), "Restart (30)");
   EXPECT_EQ(captions[1], "Restart (29)");
   EXPECT_EQ(captions.back(), "Restart (0)");
@@ -166,6 +171,7 @@ TEST_F(ErrorWindowTest, AManualRestartLeavesTheCounterAlone) {
     errorWindow().Command2.click();
   };
   failingRoutine();
+  toolkit.advance(0);
   EXPECT_EQ(form1.ErrorCount.text(), "0");
   EXPECT_TRUE(guard().visible());
   EXPECT_FALSE(errorWindow().loaded());
@@ -320,7 +326,7 @@ TEST_F(ErrorWindowTest, EnterGoesToTheFocusedButtonAndEscapeToExit) {
         outcome = p.form4.Timer1.enabled() ? "nothing" : "countdown stopped";
         p.form4.GoMain();
       } else {
-        outcome = p.form3.visible() ? "restarted" : "stopped";
+        outcome = "pending";
       }
     };
     box.system.faults.readThrows = true;
@@ -328,6 +334,8 @@ TEST_F(ErrorWindowTest, EnterGoesToTheFocusedButtonAndEscapeToExit) {
       box.toolkit.advance(150);
     } catch (const tk::ProgramEnded&) {
     }
+    if (!box.toolkit.ended()) box.toolkit.advance(0);  // a restart starts here
+    if (outcome == "pending") outcome = p.form3.visible() ? "restarted" : "stopped";
     EXPECT_EQ(outcome, c.outcome);
     if (p.form3.loaded()) p.form3.Command1.click();
     EXPECT_EQ(box.system.openHandleCount(), 0);
@@ -374,11 +382,89 @@ TEST_F(ErrorWindowTest, InSafeModeARestartOpensAFreshModalGuardWindow) {
     }
   };
   form1.Command2.click();
+  EXPECT_EQ(guardDisplays, 1);
+  toolkit.advance(0);  // the restart, from the message loop
   EXPECT_EQ(guardDisplays, 2);
   EXPECT_EQ(form1.ErrorCount.text(), "1");
   EXPECT_FALSE(guard().loaded());
   EXPECT_TRUE(form1.enabled());
   EXPECT_TRUE(form1.visible());
+}
+
+// What the toolkit holds when an error window opens; a restart that started
+// inside the last one's display would hold one level more each time.
+struct Held {
+  std::size_t modalStack, errorDisplays, ownedBySettings, ownedByGuard, timers, windows, tasks;
+  int handles;
+  friend bool operator==(const Held&, const Held&) = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Held& h) {
+  return out << h.modalStack << " modal, " << h.errorDisplays << " error displays, "
+             << h.ownedBySettings << "/" << h.ownedByGuard << " owned, " << h.timers << " timers, "
+             << h.windows << " windows, " << h.tasks << " tasks, " << h.handles << " handles";
+}
+
+// An unattended idle server whose scan fails at every run: the countdown
+// restarts while the limit allows, and the host's "Restart" after that.
+TEST_F(ErrorWindowTest, AThousandRestartsEachStartFromTheMessageLoop) {
+  for (bool safeMode : {false, true}) {
+    SCOPED_TRACE(safeMode ? "Safe Mode" : "no Safe Mode");
+    form1.Check1.setValue(1);
+    form1.Check22.setValue(safeMode ? 1 : 0);
+    form1.ErrorCount.setText("0");
+    // The host on a level too wide to guard: the play area's test overflows.
+    form1.Check21.setValue(1);
+    system.poke32(gamelink::slotAddress(gamelink::kVersion123, 1, gamelink::player::inUse), 1);
+    system.poke32(gamelink::kVersion123.levelWidth, 2147483647);
+    int restarts = 0;
+    int automatic = 0;
+    int startedInside = 0;
+    std::vector<Held> held;
+    toolkit.onModal = [&](tk::Form& shown) {
+      if (&shown == &guard()) {
+        toolkit.advance(3600000);  // until the guard window goes
+        return;
+      }
+      const std::size_t countdown = errorWindow().Timer1.enabled() ? 1 : 0;
+      held.push_back({toolkit.modalStack().size(), errorWindow().modalDisplays(),
+                      form1.ownedForms(), guard().ownedForms(),
+                      toolkit.scheduledTimers() - countdown, toolkit.formWindows(),
+                      toolkit.postedTasks(), system.openHandleCount()});
+      if (++restarts > 1000) return errorWindow().GoMain();
+      if (errorWindow().Timer1.enabled()) {
+        ++automatic;
+        toolkit.advance(3600000);  // until the countdown restarts
+      } else {
+        toolkit.advance(60000);  // the host comes by a minute later
+        errorWindow().Command2.click();
+      }
+      // The old session is over here; the new one begins after this returns.
+      if (guard().loaded()) ++startedInside;
+    };
+    form1.Command2.click();
+    while (restarts <= 1000 && !HasFatalFailure()) toolkit.advance(60000);
+    ASSERT_EQ(held.size(), 1001u);
+    const Held first = held.front();
+    EXPECT_EQ(first.modalStack, safeMode ? 2u : 1u);
+    EXPECT_EQ(first.errorDisplays, 1u);
+    EXPECT_EQ(first.ownedBySettings, safeMode ? 1u : 0u);
+    EXPECT_EQ(first.ownedByGuard, 1u);
+    EXPECT_EQ(first.tasks, 0u);
+    EXPECT_EQ(first.handles, 0);
+    for (std::size_t i = 1; i < held.size(); ++i) {
+      if (held[i] == first) continue;
+      ADD_FAILURE() << "error window " << i + 1 << ": " << held[i] << ", the first: " << first;
+      break;
+    }
+    EXPECT_EQ(startedInside, 0);
+    // Both kinds of restart came, forgiveness letting the countdown back in.
+    EXPECT_GT(automatic, 10);
+    EXPECT_LT(automatic, 1000);
+    EXPECT_FALSE(guard().loaded());
+    EXPECT_TRUE(form1.enabled() && form1.visible());
+    toolkit.onModal = nullptr;
+  }
 }
 
 TEST_F(ErrorWindowTest, OneRestartIsForgivenEverySixMinutes) {

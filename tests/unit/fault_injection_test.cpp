@@ -5,14 +5,14 @@
 // or keep the session as its failure handling has it, and must close every
 // handle it opened.
 //
-// The program never checks a single read or write: a read that fails leaves
-// the work value as it was, so a routine goes on with the last value it did
-// read. The players seated here hold small values (1, 3 and 0), which break
-// none of the rules on in these chains whichever of them is carried on; so a
-// vanished game shows only where the attach or a decision on GameMode,
-// ServerRunning or the window is made, and otherwise at the next run. The
-// chain of the cheating host is the exception: "No Coins" is on there, and
-// any of these values carried on counts as coins.
+// A read that fails leaves the work value as it was. The scan's players are
+// seated so that such a value carried on would catch someone who did nothing:
+// with "Play Area Guard" on, the level's height (64) taken for the next
+// slot's inUse and hearts; with "Block Plasma Shield" on, a player's 3 hearts
+// taken for his shield; with "No Coins" on, anything at all taken for the
+// host's coins. The scan acts on nothing in a run in which a read failed, and
+// the punishment presses no Enter after a write that failed, so none of this
+// may list, reset or kick anyone.
 
 #include <gtest/gtest.h>
 
@@ -205,7 +205,8 @@ enum class Session {
   serverCheated,    // the host listed; over, with the notice
   kicked,           // a cheater listed, and the server kicked him
   enterInVain,      // a cheater listed; Enter pressed, but the server found no command
-  notInFront,       // a cheater listed; the game was not in front: "ERROR", nothing sent
+  nothingSent,      // a cheater listed; "ERROR", nothing sent (the game not in front, or a
+                    // write of the command failed)
   listedThenEnded,  // a cheater listed; the punishment found no game: over, silently
 };
 
@@ -223,8 +224,8 @@ const char* nameOf(Session session) {
       return "kicked";
     case Session::enterInVain:
       return "Enter in vain";
-    case Session::notInFront:
-      return "not in front";
+    case Session::nothingSent:
+      return "nothing sent";
     case Session::listedThenEnded:
       return "listed, then ended";
   }
@@ -245,7 +246,7 @@ Session sessionOf(Bench& bench, int listedBefore) {
   if (!listed) return Session::guarding;
   if (!bench.server.carriedOut.empty()) return Session::kicked;
   if (!bench.system.enterPresses().empty()) return Session::enterInVain;
-  if (guard.Label2.caption() == kError) return Session::notInFront;
+  if (guard.Label2.caption() == kError) return Session::nothingSent;
   return Session::guarding;
 }
 
@@ -279,12 +280,16 @@ constexpr Then kEndsAtTheNextRun{Session::guarding, Session::ended};
 
 // A session started on a server whose host and players hold nothing
 // forbidden; the clock stands, so no routine runs until the test runs one.
+// "Play Area Guard" and "Block Plasma Shield" are on: a value carried on from
+// the read before would catch a player (the header says how).
 void startGuarding(Bench& bench, const std::function<void(Form1&)>& settings = nullptr) {
   Form1& form1 = bench.program.form1;
   form1.show();
   bench.server.run();
   bench.server.seat(1, "Host");
   bench.server.seat(2, "Spaz");
+  form1.Check21.setValue(1);
+  form1.Check4.setValue(1);
   if (settings) settings(form1);
   form1.Command2.click();
   ASSERT_TRUE(bench.program.form3.visible());
@@ -324,6 +329,7 @@ struct Started {
 constexpr Started kNoGame{"Please run Jazz Jackrabbit 2 first.", "Error!", Session::ended};
 constexpr Started kNoServer{"Server not running.", "Error", Session::ended};
 constexpr Started kStartsToEnd{nullptr, nullptr, Session::ended};
+// Reads keep failing: the scans act on nothing, and guarding goes on.
 constexpr Started kStartsToGuard{nullptr, nullptr, Session::guarding};
 
 // A failed read leaves the work value as it was: GameMode unread keeps the
@@ -334,8 +340,8 @@ constexpr Stretch<Started> kStart[] = {
     {OpenProcess, 1, "the open", kNoServer, kNoServer, kStartsToGuard},
     {ReadProcessMemory, 1, "the version signature", kNoServer, kNoServer, kStartsToGuard},
     {ReadProcessMemory, 1, "ServerRunning", kNoServer, kNoServer, kStartsToGuard},
-    {ReadProcessMemory, 1, "GameMode", kStartsToEnd, kStartsToEnd, kStartsToGuard},
-    {CloseHandle, 1, "the close", kStartsToEnd, kStartsToEnd, kStartsToGuard},
+    {ReadProcessMemory, 1, "GameMode", kStartsToEnd, kStartsToGuard, kStartsToGuard},
+    {CloseHandle, 1, "the close", kStartsToEnd, kStartsToGuard, kStartsToGuard},
 };
 
 constexpr Stretch<Started> kStartIdle[] = {
@@ -344,10 +350,10 @@ constexpr Stretch<Started> kStartIdle[] = {
     {OpenProcess, 1, "the open", kNoServer, kNoServer, kStartsToGuard},
     {ReadProcessMemory, 1, "the version signature", kNoServer, kNoServer, kStartsToGuard},
     {ReadProcessMemory, 1, "ServerRunning", kNoServer, kNoServer, kStartsToGuard},
-    {ReadProcessMemory, 1, "GameMode", kStartsToEnd, kStartsToEnd, kStartsToGuard},
-    {WriteProcessMemory, 2, "the host's shield and flight", kStartsToEnd, kStartsToEnd,
+    {ReadProcessMemory, 1, "GameMode", kStartsToEnd, kStartsToGuard, kStartsToGuard},
+    {WriteProcessMemory, 2, "the host's shield and flight", kStartsToEnd, kStartsToGuard,
      kStartsToGuard},
-    {CloseHandle, 1, "the close", kStartsToEnd, kStartsToEnd, kStartsToGuard},
+    {CloseHandle, 1, "the close", kStartsToEnd, kStartsToGuard, kStartsToGuard},
 };
 
 Chain<Started> startChain(const char* name, Table<Started> table, bool idle) {
@@ -389,20 +395,18 @@ TEST(FaultInjection, Start) {
 
 // --- the scan
 
-// Host, Spaz and Jazz in slots 1, 2 and 5, every rule switch off: each
-// occupied slot is read for inUse, hearts, shield, weapon and flight.
+// Host, Spaz and Jazz in slots 1, 2 and 5: each occupied slot is read for
+// inUse, hearts, shield, weapon, flight and both positions with the level's
+// size. Whatever read fails, the run acts on nothing; the next run attaches
+// afresh and finds the game gone, or fails its reads again.
 constexpr Stretch<Then> kScan[] = {
-    {FindWindow, 1, "the game's window", kEndsNow, kEndsNow, kGoesOn},
-    {WindowProcessId, 1, "its process", kEndsNow, kEndsNow, kGoesOn},
-    {OpenProcess, 1, "the open", kEndsNow, kEndsNow, kGoesOn},
-    // Unread, GameMode is the work value's 0: no multiplayer game.
-    {ReadProcessMemory, 1, "GameMode", kEndsNow, kEndsNow, kGoesOn},
-    // Unread, ServerRunning keeps GameMode's 1, and every slot after the
-    // fault keeps the last value read: harmless, so the walk finds nobody.
-    {ReadProcessMemory, 1, "ServerRunning", kEndsAtTheNextRun, kEndsAtTheNextRun, kGoesOn},
-    {ReadProcessMemory, 44, "the walk through 32 slots", kEndsAtTheNextRun, kEndsAtTheNextRun,
-     kGoesOn},
-    {CloseHandle, 1, "the close", kEndsAtTheNextRun, kEndsAtTheNextRun, kGoesOn},
+    {FindWindow, 1, "the game's window", kEndsNow, kGoesOn, kGoesOn},
+    {WindowProcessId, 1, "its process", kEndsNow, kGoesOn, kGoesOn},
+    {OpenProcess, 1, "the open", kEndsNow, kGoesOn, kGoesOn},
+    {ReadProcessMemory, 1, "GameMode", kEndsAtTheNextRun, kGoesOn, kGoesOn},
+    {ReadProcessMemory, 1, "ServerRunning", kEndsAtTheNextRun, kGoesOn, kGoesOn},
+    {ReadProcessMemory, 56, "the walk through 32 slots", kEndsAtTheNextRun, kGoesOn, kGoesOn},
+    {CloseHandle, 1, "the close", kEndsAtTheNextRun, kGoesOn, kGoesOn},
 };
 
 TEST(FaultInjection, ScanWithoutACheater) {
@@ -421,41 +425,40 @@ constexpr Then kJazzKicked{Session::kicked, Session::guarding};
 constexpr Then kKickedThenEnds{Session::kicked, Session::ended};
 constexpr Then kGoneFromThePunishment{Session::listedThenEnded, Session::ended};
 constexpr Then kEnterIntoAGoneGame{Session::enterInVain, Session::ended};
+// A write of the command failed: no Enter; the next scan finds the game gone.
+constexpr Then kNothingSentThenEnds{Session::nothingSent, Session::ended};
 // Writes failing before the reset of his hearts: nothing of the reset or the
-// command lands, and the next scan catches him again.
-constexpr Then kCaughtAgain{Session::enterInVain, Session::handedOver};
+// command lands, no Enter is pressed, and the next scan catches him again.
+constexpr Then kCaughtAgain{Session::nothingSent, Session::handedOver};
 // His hearts were reset, but no command reached the chat line.
-constexpr Then kResetNotKicked{Session::enterInVain, Session::guarding};
+constexpr Then kResetNotKicked{Session::nothingSent, Session::guarding};
 
 constexpr Stretch<Then> kCheater[] = {
-    {FindWindow, 1, "the game's window", kEndsNow, kEndsNow, kCaughtAgain},
-    {WindowProcessId, 1, "its process", kEndsNow, kEndsNow, kCaughtAgain},
-    {OpenProcess, 1, "the open", kEndsNow, kEndsNow, kCaughtAgain},
-    {ReadProcessMemory, 1, "GameMode", kEndsNow, kEndsNow, kCaughtAgain},
-    // Unread, his hearts are the last value read: he is not caught.
-    {ReadProcessMemory, 14, "ServerRunning and the walk up to his hearts", kEndsAtTheNextRun,
-     kEndsAtTheNextRun, kCaughtAgain},
-    {ReadProcessMemory, 21, "his name for the list", kGoneFromThePunishment, kKickedThenEnds,
+    {FindWindow, 1, "the game's window", kEndsNow, kGoesOn, kCaughtAgain},
+    {WindowProcessId, 1, "its process", kEndsNow, kGoesOn, kCaughtAgain},
+    {OpenProcess, 1, "the open", kEndsNow, kGoesOn, kCaughtAgain},
+    {ReadProcessMemory, 1, "GameMode", kEndsAtTheNextRun, kGoesOn, kCaughtAgain},
+    {ReadProcessMemory, 22, "ServerRunning and the walk up to his hearts", kEndsAtTheNextRun,
+     kGoesOn, kCaughtAgain},
+    // He was caught on values read: listed by as much of his name as could be
+    // read.
+    {ReadProcessMemory, 21, "his name for the list", kGoneFromThePunishment, kJazzKicked,
      kCaughtAgain},
-    {WriteProcessMemory, 1, "the reset of his hearts", kGoneFromThePunishment, kKickedThenEnds,
+    {WriteProcessMemory, 1, "the reset of his hearts", kGoneFromThePunishment, kJazzKicked,
      kCaughtAgain},
-    {WriteProcessMemory, 16, "the rest of the reset", kGoneFromThePunishment, kKickedThenEnds,
+    {WriteProcessMemory, 16, "the rest of the reset", kGoneFromThePunishment, kJazzKicked,
      kResetNotKicked},
-    {BringWindowToTop, 1, "the game brought to the top", kGoneFromThePunishment, kKickedThenEnds,
+    {BringWindowToTop, 1, "the game brought to the top", kGoneFromThePunishment, kJazzKicked,
      kResetNotKicked},
     // The punishment.
-    {FindWindow, 1, "the game's window", kGoneFromThePunishment, kKickedThenEnds, kResetNotKicked},
+    {FindWindow, 1, "the game's window", kGoneFromThePunishment, kJazzKicked, kResetNotKicked},
     // The game's window went with the game: another window is in front.
-    {ForegroundWindow,
-     1,
-     "the window in front",
-     {Session::notInFront, Session::ended},
-     kKickedThenEnds,
+    {ForegroundWindow, 1, "the window in front", kNothingSentThenEnds, kJazzKicked,
      kResetNotKicked},
-    {WriteProcessMemory, 66, "letcount, the chat line and byte 0", kEnterIntoAGoneGame,
-     kKickedThenEnds, kResetNotKicked},
-    {PressEnter, 1, "Enter", kEnterIntoAGoneGame, kKickedThenEnds, kJazzKicked},
-    {CloseHandle, 1, "the close", kKickedThenEnds, kKickedThenEnds, kJazzKicked},
+    {WriteProcessMemory, 66, "letcount, the chat line and byte 0", kNothingSentThenEnds,
+     kJazzKicked, kResetNotKicked},
+    {PressEnter, 1, "Enter", kEnterIntoAGoneGame, kJazzKicked, kJazzKicked},
+    {CloseHandle, 1, "the close", kKickedThenEnds, kJazzKicked, kJazzKicked},
 };
 
 // The punishment makes its window check beside an idle server too, so the
@@ -480,16 +483,15 @@ TEST(FaultInjection, ScanThatHandsACheaterOverAndHisPunishment) {
 }
 
 // The host with coins while "No Coins" is on. Any value carried on after a
-// failed read is 1 or more, coins enough: only a decision on GameMode or the
-// attach ends the session before the host is caught.
+// failed read would count as coins: the host is caught only on values read.
 constexpr Then kHostCaught{Session::serverCheated, Session::serverCheated};
 
 constexpr Stretch<Then> kHost[] = {
-    {FindWindow, 1, "the game's window", kEndsNow, kEndsNow, kHostCaught},
-    {WindowProcessId, 1, "its process", kEndsNow, kEndsNow, kHostCaught},
-    {OpenProcess, 1, "the open", kEndsNow, kEndsNow, kHostCaught},
-    {ReadProcessMemory, 1, "GameMode", kEndsNow, kEndsNow, kHostCaught},
-    {ReadProcessMemory, 4, "ServerRunning, his inUse, hearts and coins", kHostCaught, kHostCaught,
+    {FindWindow, 1, "the game's window", kEndsNow, kGoesOn, kHostCaught},
+    {WindowProcessId, 1, "its process", kEndsNow, kGoesOn, kHostCaught},
+    {OpenProcess, 1, "the open", kEndsNow, kGoesOn, kHostCaught},
+    {ReadProcessMemory, 1, "GameMode", kEndsAtTheNextRun, kGoesOn, kHostCaught},
+    {ReadProcessMemory, 4, "ServerRunning, his inUse, hearts and coins", kEndsAtTheNextRun, kGoesOn,
      kHostCaught},
     {ReadProcessMemory, 21, "his name for the list", kHostCaught, kHostCaught, kHostCaught},
     {CloseHandle, 1, "the close", kHostCaught, kHostCaught, kHostCaught},

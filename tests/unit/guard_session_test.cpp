@@ -79,7 +79,8 @@ TEST_F(GuardSessionTest, IdleServerStartsTheHostWithoutShieldAndFlight) {
   startServer();
   const gamelink::Address shield = gamelink::slotAddress(gamelink::kVersion123, 1, player::shield);
   const gamelink::Address fly = gamelink::slotAddress(gamelink::kVersion123, 1, player::flyMode);
-  system.poke32(shield, 6);
+  // Upper bytes set in both: a write narrower than four bytes would leave them.
+  system.poke32(shield, 0x01010106);
   system.poke32(fly, -1);
   form1.Command2.click();  // not idle: nothing written
   EXPECT_TRUE(system.takeWrites().empty());

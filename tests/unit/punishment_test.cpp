@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "guard/cheat_scan.h"
 #include "tests/unit/server_fixture.h"
 
@@ -59,6 +61,7 @@ TEST_F(PunishmentTest, TheChatLineHoldsTheCommandByteForByte) {
     EXPECT_EQ(server.chatLine(80), expected);
     EXPECT_EQ(system.peek(server.set().letcount, 4),
               (std::vector<std::uint8_t>{10, 0, kUntouched, kUntouched}));
+    ASSERT_FALSE(server.carriedOut.empty());
     EXPECT_EQ(server.carriedOut.back(),
               (c.action == 0 ? "kick " : "ban ") + std::to_string(c.slot));
     EXPECT_FALSE(server.seated(c.slot));
@@ -108,9 +111,22 @@ TEST_F(PunishmentTest, OnlyTheFirstTwoCharactersOfTheSlotAreWritten) {
             (std::vector<std::uint8_t>{0x20, 'k', 'i', 'c', 'k', 0x20, '1', '2', 0}));
 }
 
+struct ErrorLineCase {
+  int version;  // 0 "1.23", 1 "1.24 (TSF)"
+  int action;
+  const char* letcount;
+};
+
 TEST_F(PunishmentTest, AnEmptySlotTextIsARunTimeErrorWithItsLine) {
-  for (int action : {0, 1}) {
-    SCOPED_TRACE(action);
+  const ErrorLineCase cases[] = {
+      {0, 0, "6095148"}, {0, 1, "6095148"}, {1, 0, "6240076"}, {1, 1, "6240076"}};
+  for (const ErrorLineCase& c : cases) {
+    const int action = c.action;
+    SCOPED_TRACE(std::to_string(c.version) + "/" + std::to_string(action));
+    if (c.version != server.version()) {
+      system.endGame();  // the game of the other version takes its place
+      server.run(c.version);
+    }
     form1.Combo3.setListIndex(action);
     catchCheater(7);
     guard().Itxt.setText("");
@@ -123,14 +139,13 @@ TEST_F(PunishmentTest, AnEmptySlotTextIsARunTimeErrorWithItsLine) {
     };
     punish();
     const std::int32_t chat = static_cast<std::int32_t>(server.set().chatBuffer);
-    EXPECT_EQ(line,
-              std::string("sub =Timer2_timer - ") + (action == 0 ? "kick" : "ban") +
-                  ", error number =5, error type =Invalid procedure call or argument"
-                  ", action =" +
-                  std::to_string(action) + ", phandle =" + phandle +
-                  ", adres =" + std::to_string(chat + (action == 0 ? 6 : 5)) +
-                  ", adress =" + std::to_string(chat + 59) +
-                  ", letcount =6095148, plnm =0, e =58, katdog =" + std::to_string(server.window));
+    EXPECT_EQ(line, std::string("sub =Timer2_timer - ") + (action == 0 ? "kick" : "ban") +
+                        ", error number =5, error type =Invalid procedure call or argument"
+                        ", action =" +
+                        std::to_string(action) + ", phandle =" + phandle +
+                        ", adres =" + std::to_string(chat + (action == 0 ? 6 : 5)) +
+                        ", adress =" + std::to_string(chat + 59) + ", letcount =" + c.letcount +
+                        ", plnm =0, e =58, katdog =" + std::to_string(server.window));
     EXPECT_EQ(guard().Label2.caption(), "ERROR");
     EXPECT_TRUE(system.enterPresses().empty());
     guard().load();
@@ -160,6 +175,42 @@ TEST_F(PunishmentTest, WithAnotherWindowInFrontNothingIsWrittenAndTheScanTriesAg
     toolkit.advance(151 + 53);
     EXPECT_EQ(server.carriedOut, std::vector<std::string>{"kick 7"});
     server.carriedOut.clear();
+    guard().HaltGuard();
+    system.takeWriteRecords();
+  }
+}
+
+struct FailedWriteCase {
+  const char* what;
+  int writesThatLand;  // of letcount, the 58 cleared bytes, "kick 7" and byte 0
+};
+
+// Enter would submit whatever the chat line holds then: half a command, or
+// what the host was typing. The run ends as when the game is not in front.
+TEST_F(PunishmentTest, AfterAWriteThatFailedNoEnterIsPressed) {
+  const FailedWriteCase cases[] = {
+      {"letcount", 0},          {"the first cleared byte", 1}, {"the last cleared byte", 58},
+      {"the command word", 59}, {"the slot digit", 64},        {"byte 0", 65},
+  };
+  for (const FailedWriteCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    catchCheater(7);
+    const platform::Handle handle = guard().PHandTXT.number();
+    // The window look-up and the window check come first, then the writes.
+    system.takeCalls();
+    system.faults.writesFailFromCall = system.callsMade() + 3 + c.writesThatLand;
+    punish();
+    system.faults.writesFailFromCall = 0;
+    const std::vector<platform::SystemCall> calls = system.takeCalls();
+    const auto writes =
+        std::count(calls.begin(), calls.end(), platform::SystemCall::WriteProcessMemory);
+    EXPECT_EQ(writes, c.writesThatLand + 1);  // nothing more is tried
+    EXPECT_TRUE(system.enterPresses().empty());
+    EXPECT_EQ(guard().Label2.caption(), "ERROR");
+    EXPECT_FALSE(system.handleOpen(handle));
+    EXPECT_FALSE(guard().Timer2.enabled());
+    EXPECT_EQ(toolkit.dueTime(guard().Timer5), toolkit.now() + 151);
+    EXPECT_TRUE(boxes().empty());
     guard().HaltGuard();
     system.takeWriteRecords();
   }

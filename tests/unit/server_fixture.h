@@ -36,6 +36,7 @@ class GameServer {
     program_.form1.Combo1.setListIndex(version);
   }
 
+  int version() const { return version_; }
   const gamelink::AddressSet& set() const { return gamelink::addressSet(version_); }
   gamelink::Address at(int slot, const gamelink::Field& field) const {
     return gamelink::slotAddress(set(), slot, field);

@@ -85,6 +85,33 @@ TEST_F(ToolkitTest, SettingTheIntervalRestartsButReEnablingDoesNot) {
   EXPECT_EQ(fired, (std::vector<std::string>{"Fast@260"}));
 }
 
+// SetTimer raises an interval below USER_TIMER_MINIMUM (10 ms) to it: no timer
+// fires twice in one instant, so a run of the clock always ends.
+TEST_F(ToolkitTest, NoTimerFiresSoonerThanTenMillisecondsApart) {
+  recordTicks();
+  form.show();
+  form.Fast.setInterval(1);
+  toolkit.advance(9);
+  EXPECT_TRUE(fired.empty());
+  toolkit.advance(21);
+  EXPECT_EQ(fired, (std::vector<std::string>{"Fast@10", "Fast@20", "Fast@30"}));
+}
+
+// Tasks posted while an event is handled run after it, before any timer
+// that is due, as a message loop takes posted messages first.
+TEST_F(ToolkitTest, PostedTasksRunFromTheLoopBeforeDueTimers) {
+  recordTicks();
+  form.show();
+  form.Fast.onTimer = [this] {
+    fired.push_back("Fast@" + std::to_string(toolkit.now()));
+    if (toolkit.now() == 100) toolkit.post([this] { fired.push_back("task"); });
+  };
+  form.Late.setInterval(100);  // due at 100 too, after Fast
+  form.Late.setEnabled(true);
+  toolkit.advance(100);
+  EXPECT_EQ(fired, (std::vector<std::string>{"Fast@100", "task", "Late@100"}));
+}
+
 TEST_F(ToolkitTest, UnloadStopsTimersAndLoadRestoresTheDesign) {
   recordTicks();
   form.show();

@@ -40,12 +40,19 @@ tk::Backdrop backdropNamed(const std::string& name) {
 class ModalForm final : public tk::Form {
  public:
   ModalForm(tk::Backend& backend, tk::Form& owner)
-      : tk::Form(backend, {.caption = "Demo Modal", .clientWidth = 3000, .clientHeight = 1200,
+      : tk::Form(backend, {.caption = "Demo Modal", .clientWidth = 3000, .clientHeight = 1320,
                            .showInTaskbar = false, .backColor = tk::kNavy,
                            .backdrop = tk::Backdrop::About, .icon = 2}),
         owner_(owner) {
     Ok.onClick = [this] { unload(); };
-    onLoad = [this] { Round.setCaption("Round " + std::to_string(rounds_)); };
+    onLoad = [this] {
+      Round.setCaption("Round " + std::to_string(rounds_));
+      // What the back end holds with this window open, for the probe to hold
+      // against the rounds before.
+      if (const auto* win32 = dynamic_cast<const tk::Win32Backend*>(&this->backend())) {
+        Held.setCaption("Held: " + win32->held().describe());
+      }
+    };
     // As a restart does: the window goes and a fresh one opens modally from
     // inside this click, whose handler waits under the new display.
     Again.onClick = [this] {
@@ -59,6 +66,8 @@ class ModalForm final : public tk::Form {
       .place = {120, 120, 2760, 255},
       .look = {.foreColor = tk::kLightCyan, .transparent = true, .autoSize = true}}};
   tk::Label Round{*this, {.name = "Round", .caption = "Round 0", .place = {120, 360, 2760, 195},
+      .look = {.foreColor = tk::kLightCyan, .transparent = true, .autoSize = true}}};
+  tk::Label Held{*this, {.name = "Held", .caption = "Held:", .place = {120, 1020, 2760, 195},
       .look = {.foreColor = tk::kLightCyan, .transparent = true, .autoSize = true}}};
   tk::Button Ok{*this, {.name = "Ok", .caption = "OK", .tooltip = "Close this window",
       .place = {960, 600, 1080, 375}, .role = tk::Role::DefaultAndCancel}};

@@ -251,7 +251,8 @@ void checkEvents(HWND form, DWORD process) {
   SendMessageW(list, LB_SETCURSEL, 1, 0);
   PostMessageW(form, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(list), LBN_DBLCLK),
                reinterpret_cast<LPARAM>(list));
-  check(lastSays(form, "double -1"), "a double click reaches the model (no selection told yet)");
+  check(lastSays(form, "double 1"),
+        "a double click acts on the list box's selection, though nobody was told of it");
   // Add has had the focus since its clicks.
   press(form, VK_RETURN);
   check(lastSays(form, "added 3"), "Enter goes to the push button that has the focus");
@@ -285,6 +286,8 @@ void checkEvents(HWND form, DWORD process) {
   // Twenty windows, each opened from inside the click that closed the one
   // before, as restarts do: what the closed ones held is given back.
   Footprint afterFirst;
+  std::string heldAfterFirst;
+  std::string heldAfterLast;
   bool rounds = true;
   for (int round = 1; round <= 20 && rounds; ++round) {
     click(childWithText(modal, "Button", "Again"));
@@ -297,14 +300,19 @@ void checkEvents(HWND form, DWORD process) {
     if (round == 1) {
       settle();
       afterFirst = footprintOf(process);
+      heldAfterFirst = textOf(labelStartingWith(modal, "Held: "));
     }
+    if (rounds) heldAfterLast = textOf(labelStartingWith(modal, "Held: "));
   }
   check(rounds, "twenty nested modal windows open one after another");
   settle();
   const Footprint afterLast = footprintOf(process);
-  check(afterLast.gdiObjects == afterFirst.gdiObjects &&
-            afterLast.userObjects == afterFirst.userObjects &&
-            afterLast.windows == afterFirst.windows &&
+  // The system's GDI and USER counts say 0 under Wine; the back end's own
+  // count of what it made and has not given back can tell there too.
+  check(heldAfterFirst.size() > 6 && heldAfterLast == heldAfterFirst,
+        "the back end holds after 20 nested windows what it held after the first (" +
+            heldAfterFirst + " / " + heldAfterLast + ")");
+  check(afterLast.windows == afterFirst.windows &&
             afterLast.committed < afterFirst.committed + kCommittedSlack,
         "after 20 nested windows as after the first: " + describe(afterFirst) + " / " +
             describe(afterLast));

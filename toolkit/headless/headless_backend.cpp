@@ -12,6 +12,14 @@ namespace tk {
 namespace {
 constexpr const char* kFormClass = "ThunderRT5Form";
 constexpr int kSwRestore = 9;
+
+// SetTimer raises a shorter interval to USER_TIMER_MINIMUM, so no timer fires
+// twice in the same instant, even one whose interval is 0.
+constexpr std::int64_t kShortestCountdown = 10;
+
+std::int64_t countdownOf(const Timer& timer) {
+  return std::max<std::int64_t>(timer.interval(), kShortestCountdown);
+}
 }  // namespace
 
 HeadlessBackend::HeadlessBackend(platform::FakeSystem& system) : system_(system) {
@@ -22,16 +30,35 @@ HeadlessBackend::HeadlessBackend(platform::FakeSystem& system) : system_(system)
 
 void HeadlessBackend::advance(std::int64_t ms) {
   const std::int64_t until = now_ + ms;
-  while (Timer* timer = nextDue(until)) {
+  const Form* loop = modalStack_.empty() ? nullptr : modalStack_.back();
+  for (;;) {
+    if (!runPostedTasks(loop)) return;
+    Timer* timer = nextDue(until);
+    if (timer == nullptr) break;
     Schedule& slot = schedule_.at(timer);
     now_ = std::max(now_, slot.due);
     // A periodic timer counts its next interval from this tick.
-    slot.due = now_ + timer->interval();
+    slot.due = now_ + countdownOf(*timer);
     slot.order = armed_++;
     timer->fire();
     if (ended_) return;
   }
   now_ = std::max(now_, until);
+}
+
+// False when the loop has ended (its form hidden, or the program over).
+bool HeadlessBackend::runPostedTasks(const Form* loop) {
+  while (!loopEnded(loop) && !tasks_.empty()) {
+    const std::function<void()> task = std::move(tasks_.front());
+    tasks_.pop_front();
+    task();
+    if (ended_) return false;
+  }
+  return !loopEnded(loop);
+}
+
+bool HeadlessBackend::loopEnded(const Form* loop) {
+  return loop != nullptr && !(loop->loaded() && loop->visible());
 }
 
 Timer* HeadlessBackend::nextDue(std::int64_t until) const {
@@ -55,7 +82,7 @@ std::int64_t HeadlessBackend::dueTime(const Timer& timer) const {
 
 void HeadlessBackend::timerChanged(Timer& timer) {
   if (timer.running()) {
-    schedule_[&timer] = {now_ + timer.interval(), armed_++};
+    schedule_[&timer] = {now_ + countdownOf(timer), armed_++};
   } else {
     schedule_.erase(&timer);
   }
@@ -140,6 +167,7 @@ void HeadlessBackend::popupMenu(Form&, Menu& menu) {
 void HeadlessBackend::exitProcess() {
   ended_ = true;
   schedule_.clear();
+  tasks_.clear();
   throw ProgramEnded{};
 }
 

@@ -7,6 +7,7 @@
 // recorded and answered by handlers too.
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <string>
@@ -29,7 +30,11 @@ class HeadlessBackend final : public Backend {
 
   // --- the virtual clock
   std::int64_t now() const { return now_; }
-  // Fires every timer that falls due within the next ms milliseconds, in order.
+  // Fires every timer that falls due within the next ms milliseconds, in
+  // order, and runs the posted tasks before the timers, as a message loop
+  // takes posted messages before timer messages. Called from a modal
+  // display's handler it is that display's loop, and returns early once the
+  // display's form is no longer shown, as the loop would end there.
   void advance(std::int64_t ms);
   // When the timer fires next, or -1 when it does not run.
   std::int64_t dueTime(const Timer& timer) const;
@@ -41,6 +46,11 @@ class HeadlessBackend final : public Backend {
   bool ended() const { return ended_; }
   // Forms shown modally right now, innermost last.
   const std::vector<Form*>& modalStack() const { return modalStack_; }
+  // What the back end holds: timers counting down, tasks posted and not yet
+  // run, forms with a window.
+  std::size_t scheduledTimers() const { return schedule_.size(); }
+  std::size_t postedTasks() const { return tasks_.size(); }
+  std::size_t formWindows() const { return windows_.size(); }
 
   // --- how the test answers
   std::function<void(Form&)> onModal;
@@ -58,6 +68,7 @@ class HeadlessBackend final : public Backend {
   std::int32_t iconHandle(const Form& form) const override;
   void runModal(Form& form, Form* owner) override;
   void timerChanged(Timer& timer) override;
+  void post(std::function<void()> task) override { tasks_.push_back(std::move(task)); }
   void messageBox(const std::string& text, const std::string& title) override;
   void beep() override { ++beeps_; }
   void popupMenu(Form& form, Menu& menu) override;
@@ -71,11 +82,14 @@ class HeadlessBackend final : public Backend {
   Form* formOfWindow(platform::Handle window) const;
   void systemShowedWindow(platform::Handle window, int command);
   Timer* nextDue(std::int64_t until) const;
+  bool runPostedTasks(const Form* loop);
+  static bool loopEnded(const Form* loop);
 
   platform::FakeSystem& system_;
   std::int64_t now_ = 0;
   std::uint64_t armed_ = 0;
   std::map<Timer*, Schedule> schedule_;
+  std::deque<std::function<void()>> tasks_;
   std::map<const Form*, platform::Handle> windows_;
   std::vector<MessageBoxCall> messageBoxes_;
   std::vector<std::string> popups_;

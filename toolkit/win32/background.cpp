@@ -76,15 +76,19 @@ COLORREF inkOn(COLORREF background) {
 }
 
 void Background::release() {
-  if (ownsBrush_ && brush_ != nullptr) DeleteObject(brush_);
-  if (bitmap_ != nullptr) DeleteObject(bitmap_);
+  if (held_ != nullptr) {
+    if (ownsBrush_) deleteCounted(brush_, held_->brushes);
+    deleteCounted(bitmap_, held_->bitmaps);
+  }
   brush_ = nullptr;
   bitmap_ = nullptr;
   ownsBrush_ = false;
 }
 
-void Background::make(SIZE size, Backdrop backdrop, const std::optional<Color>& backColor) {
+void Background::make(HeldObjects& held, SIZE size, Backdrop backdrop,
+                      const std::optional<Color>& backColor) {
   release();
+  held_ = &held;
   size_ = size;
   if (themeOf(backdrop) != nullptr && size.cx > 0 && size.cy > 0) {
     makeDrawn(size, backdrop);
@@ -97,7 +101,8 @@ void Background::make(SIZE size, Backdrop backdrop, const std::optional<Color>& 
 
 void Background::makePlain(COLORREF color, bool system) {
   ownsBrush_ = !system;
-  brush_ = system ? GetSysColorBrush(COLOR_BTNFACE) : CreateSolidBrush(color);
+  brush_ =
+      system ? GetSysColorBrush(COLOR_BTNFACE) : counted(CreateSolidBrush(color), held_->brushes);
   ink_ = system ? GetSysColor(COLOR_BTNTEXT) : inkOn(color);
 }
 
@@ -111,7 +116,8 @@ void Background::makeDrawn(SIZE size, Backdrop backdrop) {
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;
   void* bits = nullptr;
-  bitmap_ = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  bitmap_ =
+      counted(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0), held_->bitmaps);
   if (bitmap_ == nullptr || bits == nullptr) {
     release();
     makePlain(colorRef(theme.bottom), false);
@@ -122,7 +128,7 @@ void Background::makeDrawn(SIZE size, Backdrop backdrop) {
     for (int x = 0; x < size.cx; ++x) pixels[y * size.cx + x] = backdropPixel(theme, x, y, size);
   }
   GdiFlush();
-  brush_ = CreatePatternBrush(bitmap_);
+  brush_ = counted(CreatePatternBrush(bitmap_), held_->brushes);
   ownsBrush_ = true;
   ink_ = colorRef(theme.ink);
 }

@@ -10,6 +10,7 @@
 
 #include "toolkit/form.h"
 #include "toolkit/look.h"
+#include "toolkit/win32/held_objects.h"
 
 namespace tk::win32 {
 
@@ -24,8 +25,9 @@ class Background {
   Background(const Background&) = delete;
   Background& operator=(const Background&) = delete;
 
-  // Makes the background for a client area of that size, in pixels.
-  void make(SIZE size, Backdrop backdrop, const std::optional<Color>& backColor);
+  // Makes the background for a client area of that size, in pixels; what it
+  // makes and frees is counted in `held`.
+  void make(HeldObjects& held, SIZE size, Backdrop backdrop, const std::optional<Color>& backColor);
   bool fits(SIZE size) const { return brush_ != nullptr && size.cx == size_.cx && size.cy == size_.cy; }
   HBRUSH brush() const { return brush_; }
   // The colour of text drawn straight onto this background.
@@ -37,6 +39,7 @@ class Background {
   void makePlain(COLORREF color, bool system);
   void makeDrawn(SIZE size, Backdrop backdrop);
 
+  HeldObjects* held_ = nullptr;
   HBITMAP bitmap_ = nullptr;
   HBRUSH brush_ = nullptr;
   bool ownsBrush_ = false;

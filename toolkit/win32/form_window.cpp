@@ -146,7 +146,7 @@ void FormWindow::create(HWND owner) {
   loadIcons();
   RECT client{};
   GetClientRect(window, &client);
-  background.make({client.right, client.bottom}, design.backdrop, design.backColor);
+  background.make(screen.held, {client.right, client.bottom}, design.backdrop, design.backColor);
   createTooltips();
   createControls();
 }
@@ -162,7 +162,7 @@ void FormWindow::destroy() {
 }
 
 void FormWindow::releaseBrushes() {
-  for (auto& [color, brush] : brushes_) DeleteObject(brush);
+  for (auto& [color, brush] : brushes_) deleteCounted(brush, screen.held.brushes);
   brushes_.clear();
 }
 
@@ -494,13 +494,13 @@ void FormWindow::clientResized() {
   GetClientRect(window, &client);
   const SIZE size{client.right, client.bottom};
   if (size.cx <= 0 || size.cy <= 0 || background.fits(size)) return;
-  background.make(size, form.design().backdrop, form.design().backColor);
+  background.make(screen.held, size, form.design().backdrop, form.design().backColor);
   RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 HBRUSH FormWindow::solidBrush(COLORREF color) {
   HBRUSH& brush = brushes_[color];
-  if (brush == nullptr) brush = CreateSolidBrush(color);
+  if (brush == nullptr) brush = counted(CreateSolidBrush(color), screen.held.brushes);
   return brush;
 }
 

@@ -24,7 +24,10 @@ std::string fontKey(const Font& font) {
 Screen::Screen(HINSTANCE instance) : instance_(instance), dpi_(screenDpi()) {}
 
 Screen::~Screen() {
-  for (auto& [key, font] : fonts_) DeleteObject(font);
+  const HGDIOBJ stock = GetStockObject(DEFAULT_GUI_FONT);
+  for (auto& [key, font] : fonts_) {
+    if (font != stock) deleteCounted(font, held.fonts);
+  }
 }
 
 HFONT Screen::font(const std::optional<Font>& wanted) {
@@ -44,7 +47,7 @@ HFONT Screen::font(const std::optional<Font>& wanted) {
   description.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
   std::strncpy(description.lfFaceName, font.name.c_str(), LF_FACESIZE - 1);
 
-  HFONT made = CreateFontIndirectA(&description);
+  HFONT made = counted(CreateFontIndirectA(&description), held.fonts);
   if (made == nullptr) made = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
   fonts_[key] = made;
   return made;

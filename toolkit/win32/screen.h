@@ -9,6 +9,7 @@
 #include <string>
 
 #include "toolkit/look.h"
+#include "toolkit/win32/held_objects.h"
 
 namespace tk::win32 {
 
@@ -24,6 +25,9 @@ class Screen {
   int pixels(int twips) const { return MulDiv(twips, dpi_, 1440); }
   // The font of a control: its own, or the forms' default.
   HFONT font(const std::optional<Font>& font);
+
+  // What the windows on this screen hold, as the back end counts it.
+  HeldObjects held;
 
  private:
   HINSTANCE instance_;

@@ -20,6 +20,8 @@ namespace {
 
 constexpr const char* kTimerClass = "QuellmarkTimers";
 constexpr const char* kOwnerClass = "QuellmarkOwner";
+// Sent to the timer window, which nothing else posts to, once per posted task.
+constexpr UINT kRunPostedTask = WM_APP + 1;
 
 // The name of the program's file without its folder and extension: the
 // title of the box that reports an unexpected error.
@@ -216,11 +218,15 @@ LRESULT CALLBACK Win32Backend::formProcedure(HWND hwnd, UINT message, WPARAM wPa
                                              LPARAM lParam) {
   if (message == WM_NCCREATE) {
     rememberCreationParameter(hwnd, lParam);
-    if (FormWindow* window = formWindowOfHandle(hwnd)) window->window = hwnd;
+    if (FormWindow* window = formWindowOfHandle(hwnd)) {
+      window->window = hwnd;
+      ++window->screen.held.windows;
+    }
   }
   FormWindow* window = formWindowOfHandle(hwnd);
   if (window == nullptr) return DefWindowProcA(hwnd, message, wParam, lParam);
   if (message == WM_NCDESTROY) {
+    --window->screen.held.windows;
     SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
     return DefWindowProcA(hwnd, message, wParam, lParam);
   }
@@ -230,7 +236,10 @@ LRESULT CALLBACK Win32Backend::formProcedure(HWND hwnd, UINT message, WPARAM wPa
 
 LRESULT CALLBACK Win32Backend::panelProcedure(HWND hwnd, UINT message, WPARAM wParam,
                                               LPARAM lParam) {
-  if (message == WM_NCCREATE) rememberCreationParameter(hwnd, lParam);
+  if (message == WM_NCCREATE) {
+    rememberCreationParameter(hwnd, lParam);
+    if (FormWindow* window = formWindowOfHandle(hwnd)) ++window->screen.held.windows;
+  }
   FormWindow* window = formWindowOfHandle(hwnd);
   switch (message) {
     case WM_ERASEBKGND:
@@ -242,6 +251,7 @@ LRESULT CALLBACK Win32Backend::panelProcedure(HWND hwnd, UINT message, WPARAM wP
       }
       break;
     case WM_NCDESTROY:
+      if (window != nullptr) --window->screen.held.windows;
       SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
       break;
     default:
@@ -256,6 +266,10 @@ LRESULT CALLBACK Win32Backend::timerProcedure(HWND hwnd, UINT message, WPARAM wP
   auto* backend = reinterpret_cast<Win32Backend*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
   if (message == WM_TIMER && backend != nullptr) {
     backend->fireTimer(wParam);
+    return 0;
+  }
+  if (message == kRunPostedTask && backend != nullptr) {
+    backend->runPostedTask();
     return 0;
   }
   return DefWindowProcA(hwnd, message, wParam, lParam);
@@ -377,7 +391,14 @@ void Win32Backend::controlCommand(FormWindow& window, HWND child, int notificati
         const int index = static_cast<int>(SendMessageA(child, LB_GETCURSEL, 0, 0));
         guarded([control, index] { static_cast<ListControl*>(control)->userSelect(index); });
       } else if (notification == LBN_DBLCLK) {
-        guarded([control] { static_cast<ListBox*>(control)->userDoubleClick(); });
+        // The double click is on the entry the list box has selected, however
+        // it came to be selected.
+        const int index = static_cast<int>(SendMessageA(child, LB_GETCURSEL, 0, 0));
+        guarded([control, index] {
+          auto* list = static_cast<ListBox*>(control);
+          list->reportSelection(index);
+          list->userDoubleClick();
+        });
       }
       break;
     default:
@@ -484,6 +505,20 @@ void Win32Backend::fireTimer(UINT_PTR id) {
   }
   Timer* timer = it->second;
   guarded([timer] { timer->fire(); });
+}
+
+// --- posted tasks ------------------------------------------------------------
+
+void Win32Backend::post(std::function<void()> task) {
+  tasks_.push_back(std::move(task));
+  PostMessageA(timerWindow_, kRunPostedTask, 0, 0);
+}
+
+void Win32Backend::runPostedTask() {
+  if (tasks_.empty()) return;
+  const std::function<void()> task = std::move(tasks_.front());
+  tasks_.pop_front();
+  guarded([&task] { task(); });
 }
 
 // --- boxes, menus, the end -----------------------------------------------

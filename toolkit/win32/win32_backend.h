@@ -9,6 +9,8 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -34,6 +36,9 @@ class Win32Backend final : public Backend {
   // normally ends through endProgram() before that.
   int runMessageLoop();
 
+  // What the back end holds now of windows, brushes, bitmaps and fonts.
+  const win32::HeldObjects& held() const { return screen_.held; }
+
   void createForm(Form& form) override;
   void destroyForm(Form& form) override;
   void formChanged(Form& form, FormProperty what) override;
@@ -42,6 +47,7 @@ class Win32Backend final : public Backend {
   std::int32_t iconHandle(const Form& form) const override;
   void runModal(Form& form, Form* owner) override;
   void timerChanged(Timer& timer) override;
+  void post(std::function<void()> task) override;
   void messageBox(const std::string& text, const std::string& title) override;
   void beep() override;
   void popupMenu(Form& form, Menu& menu) override;
@@ -59,6 +65,7 @@ class Win32Backend final : public Backend {
   void menuCommand(win32::FormWindow& window, int commandId);
   void sized(win32::FormWindow& window, WPARAM kind);
   void fireTimer(UINT_PTR id);
+  void runPostedTask();
 
   // One message of a message loop, with the forms' keys and Tab navigation.
   void handle(MSG& message);
@@ -80,6 +87,8 @@ class Win32Backend final : public Backend {
   // The hidden owner of the forms that stay out of the taskbar.
   HWND ownerWindow_ = nullptr;
   std::map<UINT_PTR, Timer*> timers_;
+  // Posted tasks, one message on the timer window for each.
+  std::deque<std::function<void()>> tasks_;
   UINT_PTR nextTimerId_ = 1;
   std::vector<std::unique_ptr<win32::FormWindow>> forms_;
   // Forms whose windows are gone; freed once no handler of theirs runs.
