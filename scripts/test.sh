@@ -58,6 +58,7 @@ run_suite native-unit build/native/tests/unit_tests
 run_suite native-sim build/native/tests/sim_tests
 run_checks release bash scripts/check-release.sh
 run_checks package bash scripts/check-package.sh
+run_checks guide bash scripts/check-guide.sh
 # In a Wine session of its own, with Wine's fonts, at 96, 144 and 192 dpi.
 run_checks captions bash scripts/check-captions.sh
 
