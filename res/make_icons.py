@@ -1,16 +1,21 @@
 #!/usr/bin/env python3
 """Draws the program's icons: a shield with a "Q" on it, one colour per window.
 
-Writes .ico files with 16x16, 32x32 and 48x48 32-bit images beside this
-script. Standard library only; run it again after changing the artwork and
-commit the .ico files, so that a build needs no Python.
+Writes .ico files beside this script with an image for each size Windows
+asks for: the small icon at 100 % to 200 % scaling (16, 20, 24, 32), the large
+one (32, 40, 48, 64) and Explorer's biggest view (256). Each image is a PNG,
+which Windows reads in icons since Vista; uncompressed, the eight sizes of the
+five icons would add some 350 KB to the program. Standard library only; run
+it again after changing the artwork and commit the .ico files, so that a
+build needs no Python.
 """
 
 import math
 import os
 import struct
+import zlib
 
-SIZES = (16, 32, 48)
+SIZES = (16, 20, 24, 32, 40, 48, 64, 256)
 SUPERSAMPLE = 4  # samples per pixel edge, for smooth edges
 
 # (file name, shield top colour, shield bottom colour, letter colour)
@@ -100,23 +105,22 @@ def render(size, top, bottom, letter):
     return rows
 
 
-def dib(rows):
-    """One icon image: a bottom-up 32-bit DIB followed by its AND mask."""
+def png(rows):
+    """One icon image: a PNG of 8-bit RGBA pixels."""
     size = len(rows)
-    header = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 32, 0, 0, 0, 0, 0, 0)
-    pixels = bytearray()
-    for row in reversed(rows):
-        for r, g, b, a in row:
-            pixels += bytes((b, g, r, a))
-    mask_row_bytes = ((size + 31) // 32) * 4
-    mask = bytearray()
-    for row in reversed(rows):
-        bits = bytearray(mask_row_bytes)
-        for x, (_, _, _, a) in enumerate(row):
-            if a == 0:
-                bits[x // 8] |= 0x80 >> (x % 8)
-        mask += bits
-    return header + bytes(pixels) + bytes(mask)
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
+
+    raw = bytearray()
+    for row in rows:
+        raw.append(0)  # no filter
+        for pixel in row:
+            raw += bytes(pixel)
+    header = struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
+            chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
 
 
 def ico(images):
@@ -134,7 +138,7 @@ def ico(images):
 def main():
     folder = os.path.dirname(os.path.abspath(__file__))
     for name, top, bottom, letter in ICONS:
-        images = [(size, dib(render(size, top, bottom, letter))) for size in SIZES]
+        images = [(size, png(render(size, top, bottom, letter))) for size in SIZES]
         with open(os.path.join(folder, name), "wb") as out:
             out.write(ico(images))
         print("wrote", name)

@@ -3,7 +3,13 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset="$1"
-[ -f "build/$preset/CMakeCache.txt" ] || cmake --preset "$preset" >/dev/null
+mkdir -p build
+# Configured every time (quick once done), so that a build folder made before a
+# preset changed takes the preset's settings.
+cmake --preset "$preset" >"build/$preset.configure.log" 2>&1 || {
+  tail -40 "build/$preset.configure.log"
+  exit 1
+}
 cmake --build "build/$preset" -j "$(nproc)" -- --no-print-directory >"build/$preset.log" 2>&1 || {
   tail -40 "build/$preset.log"
   exit 1

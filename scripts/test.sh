@@ -78,6 +78,8 @@ suite_command() {
     win32-sim) command=(wine build/win32/tests/sim_tests.exe) ;;
     win32-toolkit) command=(wine build/win32/tests/toolkit_probe.exe) ;;
     win64-toolkit) command=(wine build/win64/tests/toolkit_probe.exe) ;;
+    # In a Wine session of its own, with Wine's fonts, at 96, 144 and 192 dpi.
+    captions) command=(bash scripts/check-captions.sh) ;;
     win32-e2e) command=(wine build/win32/tests/e2e_tests.exe) ;;
     # The 64-bit program beside the 32-bit game, as on a 64-bit Windows.
     win64-e2e)
@@ -92,7 +94,7 @@ run_shard() {
   local block="$1" suite="$2" estimate="$3" filter="$4" counter=gtest_counts
   local -a command
   suite_command "$suite"
-  case "$suite" in *-toolkit) counter=check_counts ;; esac
+  case "$suite" in *-toolkit | captions) counter=check_counts ;; esac
   [ "$filter" = "*" ] || command+=("--gtest_filter=$filter")
   # Three times the expected time and five minutes more: room for a loaded
   # machine, and still an end for a program that hangs.
@@ -136,7 +138,7 @@ list_tests() {
 # taken for ten seconds.
 plan_jobs() {
   {
-    for suite in win32-unit win64-unit win32-sim win32-toolkit win64-toolkit; do
+    for suite in win32-unit win64-unit win32-sim win32-toolkit win64-toolkit captions; do
       echo "$suite *"
     done
     list_tests build/win32/tests/e2e_tests.exe | sed 's/^/win32-e2e /'
@@ -165,6 +167,9 @@ for number in $(seq "$sessions"); do
 done
 
 echo "== building native win32 win64 ($cores cores, $sessions Wine sessions)"
+# The release as a host gets it, made in a clone of its own beside the builds.
+run_counted package check_counts 1800 bash scripts/check-package.sh &
+package_pid=$!
 declare -A build_pid
 for preset in native win32 win64; do
   bash scripts/build.sh "$preset" >"$work/build-$preset.out" 2>&1 &
@@ -187,6 +192,7 @@ for preset in native win32 win64; do
   fi
 done
 [ -z "$native_pid" ] || wait "$native_pid"
+wait "$package_pid"
 if [ "$build_failed" = 1 ]; then
   abort_sessions
   wait
@@ -203,6 +209,9 @@ if ! wait_for_file "$work/session.1" 300; then
 fi
 plan_jobs
 touch "$work/plan.ready"
+# What needs the built programs but no Wine, while the sessions run.
+run_counted release check_counts 300 bash scripts/check-release.sh
+run_counted guide check_counts 300 bash scripts/check-guide.sh
 wait "${session_pids[@]}"
 trap - EXIT
 

@@ -36,3 +36,17 @@ wine_session_stop() {
   [ -n "${WINE_SESSION_DIR:-}" ] && rm -rf "$WINE_SESSION_DIR"
   WINE_SESSION_XVFB=""
 }
+
+# Puts Wine's own fonts (Debian's fonts-wine) into the session's Windows
+# folder, as a Windows install has its fonts: among them "MS Sans Serif" as a
+# bitmap face in a few pixel sizes, as on Windows 10 and 11. Wine from Debian
+# does not load them by itself.
+wine_session_add_windows_fonts() {
+  ln -sf /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
+}
+
+# The screen's resolution for the programs started after this, in dots per
+# inch (96 is 100 %, 144 is 150 %, 192 is 200 %).
+wine_session_set_dpi() {
+  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
+}

@@ -25,7 +25,8 @@ class Backend {
   virtual void formChanged(Form& form, FormProperty what) = 0;
   virtual void controlChanged(Control& control, Property what) = 0;
   virtual std::int32_t formHandle(const Form& form) const = 0;
-  // The handle of the form's window icon.
+  // The handle of the form's window icon in the system's small size, as the
+  // title bar and the tray show it.
   virtual std::int32_t iconHandle(const Form& form) const = 0;
 
   // The form is shown already, owned by the owner (which the toolkit has

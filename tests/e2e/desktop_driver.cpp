@@ -16,15 +16,19 @@ Process::Process(const std::string& exe, const std::string& arguments) {
   startup.cb = sizeof startup;
   std::vector<char> line(commandLine.begin(), commandLine.end());
   line.push_back('\0');
-  if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                      &startup, &info_)) {
+  if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                      &info_)) {
     info_ = PROCESS_INFORMATION{};
   }
 }
 
-Process::~Process() { kill(); }
+Process::~Process() {
+  kill();
+}
 
-Process::Process(Process&& other) noexcept : info_(other.info_) { other.info_ = {}; }
+Process::Process(Process&& other) noexcept : info_(other.info_) {
+  other.info_ = {};
+}
 
 Process& Process::operator=(Process&& other) noexcept {
   if (this != &other) {
@@ -92,10 +96,11 @@ bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
   return true;
 }
 
-void settle(std::chrono::milliseconds time) { std::this_thread::sleep_for(time); }
+void settle(std::chrono::milliseconds time) {
+  std::this_thread::sleep_for(time);
+}
 
-HWND waitForWindow(const char* className, const char* caption,
-                   std::chrono::milliseconds timeout) {
+HWND waitForWindow(const char* className, const char* caption, std::chrono::milliseconds timeout) {
   HWND found = nullptr;
   waitUntil([&] { return (found = FindWindowA(className, caption)) != nullptr; }, timeout);
   return found;
@@ -150,8 +155,12 @@ std::string className(HWND window) {
   return name;
 }
 
-bool isVisible(HWND window) { return IsWindowVisible(window) != FALSE; }
-bool isEnabled(HWND window) { return IsWindowEnabled(window) != FALSE; }
+bool isVisible(HWND window) {
+  return IsWindowVisible(window) != FALSE;
+}
+bool isEnabled(HWND window) {
+  return IsWindowEnabled(window) != FALSE;
+}
 
 std::vector<HWND> children(HWND parent) {
   std::vector<HWND> found;
@@ -196,7 +205,9 @@ HWND nthChild(HWND parent, const char* wantedClass, int n) {
   return nullptr;
 }
 
-void click(HWND button) { PostMessageA(button, BM_CLICK, 0, 0); }
+void click(HWND button) {
+  PostMessageA(button, BM_CLICK, 0, 0);
+}
 
 void pressKey(HWND window, WPARAM key) {
   PostMessageA(window, WM_KEYDOWN, key, 1);
@@ -211,8 +222,8 @@ void selectCombo(HWND combo, int index) {
   // Selecting from outside sends no notification, so tell the owner as a
   // user's choice would.
   SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
-  PostMessageW(GetParent(combo), WM_COMMAND,
-               MAKEWPARAM(GetDlgCtrlID(combo), CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+  PostMessageW(GetParent(combo), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(combo), CBN_SELCHANGE),
+               reinterpret_cast<LPARAM>(combo));
 }
 
 std::vector<std::string> listItems(HWND list) {
@@ -242,9 +253,11 @@ OpenBox readMessageBox(HWND dialog) {
 
 OpenBox waitForMessageBox(DWORD processId, std::chrono::milliseconds timeout) {
   HWND dialog = nullptr;
-  waitUntil([&] { return (dialog = windowOfProcess(processId, "#32770")) != nullptr &&
-                         isVisible(dialog); },
-            timeout);
+  waitUntil(
+      [&] {
+        return (dialog = windowOfProcess(processId, "#32770")) != nullptr && isVisible(dialog);
+      },
+      timeout);
   if (dialog == nullptr) return {};
   settle(std::chrono::milliseconds(100));
   return readMessageBox(dialog);
@@ -264,8 +277,13 @@ void answer(const OpenBox& box) {
 }
 
 std::string screenshot(const std::string& name) {
-  const int width = GetSystemMetrics(SM_CXVIRTUALSCREEN);
-  const int height = GetSystemMetrics(SM_CYVIRTUALSCREEN);
+  return screenshot(
+      name, RECT{0, 0, GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN)});
+}
+
+std::string screenshot(const std::string& name, const RECT& area) {
+  const int width = area.right - area.left;
+  const int height = area.bottom - area.top;
   HDC screen = GetDC(nullptr);
   HDC memory = CreateCompatibleDC(screen);
   BITMAPINFO info{};
@@ -278,7 +296,7 @@ std::string screenshot(const std::string& name) {
   void* bits = nullptr;
   HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
   HGDIOBJ old = SelectObject(memory, bitmap);
-  BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY);
+  BitBlt(memory, 0, 0, width, height, screen, area.left, area.top, SRCCOPY);
   SelectObject(memory, old);
 
   const DWORD rowBytes = static_cast<DWORD>((width * 3 + 3) & ~3);
@@ -308,7 +326,9 @@ GameMemory::~GameMemory() {
 }
 
 namespace {
-LPVOID at(std::uint32_t address) { return reinterpret_cast<LPVOID>(static_cast<UINT_PTR>(address)); }
+LPVOID at(std::uint32_t address) {
+  return reinterpret_cast<LPVOID>(static_cast<UINT_PTR>(address));
+}
 }  // namespace
 
 std::uint8_t GameMemory::read8(std::uint32_t address) const {

@@ -81,13 +81,14 @@ struct OpenBox {
   std::string text;
 };
 OpenBox waitForMessageBox(DWORD processId,
-                             std::chrono::milliseconds timeout = std::chrono::milliseconds(10000));
+                          std::chrono::milliseconds timeout = std::chrono::milliseconds(10000));
 bool messageBoxOpen(DWORD processId);
 void answer(const OpenBox& box);
 
-
 // Writes the whole screen as a BMP file into the build folder and returns its path.
 std::string screenshot(const std::string& name);
+// The same for one area of the screen, in screen pixels.
+std::string screenshot(const std::string& name, const RECT& area);
 
 // Reads and writes the stand-in game's memory directly, as the tests may.
 class GameMemory {

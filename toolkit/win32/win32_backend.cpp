@@ -209,7 +209,8 @@ std::int32_t Win32Backend::formHandle(const Form& form) const {
 
 std::int32_t Win32Backend::iconHandle(const Form& form) const {
   const FormWindow* window = windowOf(form);
-  return window == nullptr ? 0 : handleNumber(window->icon);
+  // The tray shows icons in the small size; given a larger one, it scales it down.
+  return window == nullptr ? 0 : handleNumber(window->smallIcon);
 }
 
 // --- window procedures -------------------------------------------------------
