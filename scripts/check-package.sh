@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Makes the release as a host's download is made: scripts/package.sh in a fresh
-# clone of the committed sources, then reads the zip back. One "ok" or "FAIL"
-# line per check; needs no Wine.
+# Makes the release with scripts/package.sh, as a host's download is made, and
+# reads the zip back. It runs in this tree, which the test command has just
+# built (in CI a fresh clone), so the package step costs only a link check;
+# --clone makes it in a fresh clone of the committed sources instead. One "ok"
+# or "FAIL" line per check; needs no Wine.
 #
-#   bash scripts/check-package.sh
+#   bash scripts/check-package.sh [--clone]
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -14,14 +16,21 @@ check() {
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-git clone -q . "$work/clone"
-bash "$work/clone/scripts/package.sh" >"$work/package.log" 2>&1
+tree=$PWD
+where="this tree"
+if [ "${1:-}" = --clone ]; then
+  git clone -q . "$work/clone"
+  tree="$work/clone"
+  where="a fresh clone"
+fi
+rm -f "$tree"/dist/quellmark-*-win32.zip
+bash "$tree/scripts/package.sh" >"$work/package.log" 2>&1
 status=$?
-zip=$(ls "$work"/clone/dist/quellmark-*-win32.zip 2>/dev/null | head -1)
-version=$(cat "$work/clone/build/win32/version.txt" 2>/dev/null)
+zip=$(ls "$tree"/dist/quellmark-*-win32.zip 2>/dev/null | head -1)
+version=$(cat "$tree/build/win32/version.txt" 2>/dev/null)
 check "$([ "$status" = 0 ] && [ -n "$version" ] &&
-         [ "$zip" = "$work/clone/dist/quellmark-$version-win32.zip" ]; echo $?)" \
-  "package.sh in a fresh clone writes dist/quellmark-${version:-?}-win32.zip"
+         [ "$zip" = "$tree/dist/quellmark-$version-win32.zip" ]; echo $?)" \
+  "package.sh in $where writes dist/quellmark-${version:-?}-win32.zip"
 [ -n "$zip" ] || { tail -20 "$work/package.log"; exit 1; }
 
 mkdir "$work/unpacked"
@@ -35,9 +44,9 @@ check "$([ -z "$missing" ]; echo $?)" \
   "the zip holds quellmark-$version-win32/ with the program, its sum and the guide${missing:+ (missing:$missing)}"
 check "$(cd "$folder" && sha256sum --quiet -c quellmark.exe.sha256 >/dev/null 2>&1; echo $?)" \
   "the SHA-256 sum in the zip matches the program in it"
-check "$(cmp -s "$folder/quellmark.exe" "$work/clone/build/win32/quellmark.exe" &&
+check "$(cmp -s "$folder/quellmark.exe" "$tree/build/win32/quellmark.exe" &&
          x86_64-w64-mingw32-objdump -f "$folder/quellmark.exe" | grep -q 'pei-i386'; echo $?)" \
-  "the program in the zip is the 32-bit program the clone built"
+  "the program in the zip is the 32-bit program just built"
 missing=""
 for picture in $(grep -o '(images/[^)]*\.png)' "$folder/hosting.md" 2>/dev/null | tr -d '()' | sort -u); do
   [ -f "$folder/$picture" ] || missing+=" $picture"

@@ -167,9 +167,6 @@ for number in $(seq "$sessions"); do
 done
 
 echo "== building native win32 win64 ($cores cores, $sessions Wine sessions)"
-# The release as a host gets it, made in a clone of its own beside the builds.
-run_counted package check_counts 1800 bash scripts/check-package.sh &
-package_pid=$!
 declare -A build_pid
 for preset in native win32 win64; do
   bash scripts/build.sh "$preset" >"$work/build-$preset.out" 2>&1 &
@@ -192,7 +189,6 @@ for preset in native win32 win64; do
   fi
 done
 [ -z "$native_pid" ] || wait "$native_pid"
-wait "$package_pid"
 if [ "$build_failed" = 1 ]; then
   abort_sessions
   wait
@@ -207,6 +203,9 @@ if ! wait_for_file "$work/session.1" 300; then
   echo "0 passed, 1 failed"
   exit 1
 fi
+# The release as a host gets it, from the programs just built (before the
+# sessions start: its package step reconfigures the win32 build).
+run_counted package check_counts 600 bash scripts/check-package.sh
 plan_jobs
 touch "$work/plan.ready"
 # What needs the built programs but no Wine, while the sessions run.
