@@ -22,6 +22,11 @@ tk::FormDesign settingsDesign() {
           .backdrop = tk::Backdrop::Settings};
 }
 
+// What a balloon would say. The session's end has taken the tray icon away
+// before the host hears of it, so the settings window flashes instead.
+constexpr const char* kServerCheatedNote =
+    "Guarding stopped: you, the host, broke a rule. See the Quellmark window.";
+
 // The scan interval for each entry of "Refresh time:".
 constexpr int kRefreshIntervals[] = {100, 1000, 5000, 10000, 30000, 60000};
 
@@ -112,6 +117,9 @@ void Form1::Command5_Click() {
     case gamelink::kUnknownVersion:
       program_.tell("Unknown version.", "Error");
       break;
+    case gamelink::kRunsAsAdministratorToo:
+      program_.tell(gamelink::kRunsAsAdministrator, "Error");
+      break;
     case gamelink::kDetected123:
       Combo1.setListIndex(0);
       break;
@@ -159,6 +167,9 @@ void Form1::AddCheater() {
 
 void Form1::ServerCheat() {
   if (!Check22.ticked()) program_.system.setForegroundWindow(Shwnd.number());
+  // A program in the background may not take the front: the notice would
+  // wait unseen behind the game.
+  if (program_.anotherProgramInFront()) program_.form3.TellHost(kServerCheatedNote, handle());
   program_.tell("Project Quellmark has stopped because server cheated.", "Warning");
   Frame1.setVisible(false);
   Frame2.setVisible(false);

@@ -421,6 +421,7 @@ constexpr Then kJazzKicked{Session::kicked, Session::guarding};
 constexpr Then kKickedThenEnds{Session::kicked, Session::ended};
 constexpr Then kGoneFromThePunishment{Session::listedThenEnded, Session::ended};
 constexpr Then kEnterIntoAGoneGame{Session::enterInVain, Session::ended};
+constexpr Then kNotInFrontAtEnter{Session::notInFront, Session::ended};
 // Writes failing before the reset of his hearts: nothing of the reset or the
 // command lands, and the next scan catches him again.
 constexpr Then kCaughtAgain{Session::enterInVain, Session::handedOver};
@@ -452,9 +453,16 @@ constexpr Stretch<Then> kCheater[] = {
      {Session::notInFront, Session::ended},
      kKickedThenEnds,
      kResetNotKicked},
-    {WriteProcessMemory, 66, "letcount, the chat line and byte 0", kEnterIntoAGoneGame,
+    // Gone while the command is written, or before Enter, the game's window
+    // is no longer in front when it is looked at again just before Enter.
+    {WriteProcessMemory, 66, "letcount, the chat line and byte 0", kNotInFrontAtEnter,
      kKickedThenEnds, kResetNotKicked},
-    {PressEnter, 1, "Enter", kEnterIntoAGoneGame, kKickedThenEnds, kJazzKicked},
+    {ScanCode, 1, "the scan code of Enter", kNotInFrontAtEnter, kKickedThenEnds, kJazzKicked},
+    {KeyDown, 5, "Alt, Ctrl, Shift and the Windows keys", kNotInFrontAtEnter, kKickedThenEnds,
+     kJazzKicked},
+    {ForegroundWindow, 1, "the window in front just before Enter", kNotInFrontAtEnter,
+     kKickedThenEnds, kJazzKicked},
+    {SendInput, 1, "Enter", kEnterIntoAGoneGame, kKickedThenEnds, kJazzKicked},
     {CloseHandle, 1, "the close", kKickedThenEnds, kKickedThenEnds, kJazzKicked},
 };
 
@@ -497,6 +505,11 @@ constexpr Stretch<Then> kHost[] = {
      kHostCaught},
     {SetForegroundWindow, 1, "the settings window to the front", kHostCaught, kHostCaught,
      kHostCaught},
+    // The game keeps the front, so the settings window flashes.
+    {ForegroundWindow, 1, "the window in front", kHostCaught, kHostCaught, kHostCaught},
+    {WindowProcessId, 1, "its process", kHostCaught, kHostCaught, kHostCaught},
+    {OwnProcessId, 1, "this program's process", kHostCaught, kHostCaught, kHostCaught},
+    {FlashWindow, 1, "the settings window flashed", kHostCaught, kHostCaught, kHostCaught},
 };
 
 TEST(FaultInjection, ScanThatCatchesTheHost) {
