@@ -26,6 +26,7 @@ FakeSystem::FakeSystem() { addProcess(kOwnProcessId); }
 void FakeSystem::countCall(SystemCall call) {
   ++callsMade_;
   calls_.push_back(call);
+  if (onCall) onCall(call);
   if (faults.vanishAfterCalls > 0 && --faults.vanishAfterCalls == 0) {
     faults.vanishAfterCalls = -1;
     endGame();
@@ -241,7 +242,11 @@ bool FakeSystem::setForegroundWindow(Handle window) {
 bool FakeSystem::bringWindowToTop(Handle window) {
   countCall(SystemCall::BringWindowToTop);
   broughtToTop_.push_back(window);
-  return this->window(window) != nullptr && mayTakeForeground();
+  // A top-level window brought to the top is activated, where the front may
+  // be taken.
+  if (this->window(window) == nullptr || !mayTakeForeground()) return false;
+  foreground_ = window;
+  return true;
 }
 
 bool FakeSystem::showWindowAsync(Handle window, int command) {

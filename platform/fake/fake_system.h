@@ -153,6 +153,9 @@ class FakeSystem final : public System {
   int callsMade() const { return callsMade_; }
   // The calls made since the last time they were taken, in order.
   std::vector<SystemCall> takeCalls();
+  // Called as each call comes in, before it is carried out: a test's way to
+  // change the desktop at a chosen moment of a routine.
+  std::function<void(SystemCall call)> onCall;
 
   // --- handles
   int openHandleCount() const { return static_cast<int>(handles_.size()); }
