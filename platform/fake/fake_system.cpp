@@ -345,7 +345,8 @@ std::uint32_t FakeSystem::ownProcessId() {
 std::uint32_t FakeSystem::sendInput(std::span<const KeyInput> keys) {
   countCall(SystemCall::SendInput);
   std::size_t taken = keys.size();
-  if (faults.inputsTaken >= 0) taken = std::min(taken, static_cast<std::size_t>(faults.inputsTaken));
+  if (faults.inputsTaken >= 0)
+    taken = std::min(taken, static_cast<std::size_t>(faults.inputsTaken));
   for (const KeyInput& key : keys.first(taken)) {
     keyEvents_.push_back({key, foreground_});
     if (key.virtualKey != kVkReturn || (key.flags & kKeyEventKeyUp) != 0) continue;
@@ -364,11 +365,16 @@ std::uint16_t FakeSystem::scanCodeOf(int virtualKey) {
   countCall(SystemCall::ScanCode);
   // The keys of a US keyboard the program has to do with.
   switch (virtualKey) {
-    case kVkReturn: return 0x1C;
-    case kVkShift: return 0x2A;
-    case kVkControl: return 0x1D;
-    case kVkMenu: return 0x38;
-    default: return 0;
+    case kVkReturn:
+      return 0x1C;
+    case kVkShift:
+      return 0x2A;
+    case kVkControl:
+      return 0x1D;
+    case kVkMenu:
+      return 0x38;
+    default:
+      return 0;
   }
 }
 

@@ -57,7 +57,9 @@ Handle Win32System::openProcess(std::uint32_t access, bool inheritHandle,
   return fromPointer(process);
 }
 
-std::uint32_t Win32System::ownProcessId() { return GetCurrentProcessId(); }
+std::uint32_t Win32System::ownProcessId() {
+  return GetCurrentProcessId();
+}
 
 bool Win32System::readProcessMemory(Handle process, std::uint32_t address, void* buffer,
                                     std::size_t size, std::size_t* count) {

@@ -177,8 +177,8 @@ TEST_F(CheatScanE2E, CheatersAtStartAreListedResetAndKickedOnceEach) {
   EXPECT_EQ(chatLinesAtEnter(events), (std::vector<std::vector<std::uint8_t>>{
                                           chatCommand("kick 7"), chatCommand("kick 12")}));
   // Each Enter as a keyboard's: the scan code 1C, pressed and released.
-  EXPECT_EQ(enterKeys(events), (std::vector<std::string>{"down 1c 00", "up 1c c0", "down 1c 00",
-                                                         "up 1c c0"}));
+  EXPECT_EQ(enterKeys(events),
+            (std::vector<std::string>{"down 1c 00", "up 1c c0", "down 1c 00", "up 1c c0"}));
   EXPECT_EQ(listed(settings), (std::vector<std::string>{"Jazz", "Lori"}));
   EXPECT_EQ(memory.read32(at(7, player::hearts)), 3);
   EXPECT_EQ(memory.read32(at(7, player::weapon)), 0);
@@ -297,8 +297,8 @@ TEST_F(CheatScanE2E, FromTheTrayABalloonTellsOfACheaterNotKickedAndNothingIsType
     settle(milliseconds(100));
     EXPECT_FALSE(balloonShown());
     memory.write32(at(2, player::hearts), 8);
-    EXPECT_TRUE(waitUntil([&] { return memory.read32(at(2, player::hearts)) == 3; },
-                          milliseconds(2000)));
+    EXPECT_TRUE(
+        waitUntil([&] { return memory.read32(at(2, player::hearts)) == 3; }, milliseconds(2000)));
     // Wine's tray shows a balloon a moment after it is asked for one.
     EXPECT_TRUE(waitUntil(balloonShown, milliseconds(5000)));
     screenshot("balloon_not_kicked");

@@ -136,7 +136,7 @@ TEST_F(ServerTest, LogsTheScanCodeAndFlagsOfEveryEnterKeyMessage) {
   const Case cases[] = {
       {{false, false, keyLParam(0x1C, 0x00)}, "0 key down 1c 00"},
       {{true, false, keyLParam(0x1C, 0xC0)}, "0 key up 1c c0"},
-      {{false, false, keyLParam(0x00, 0x00)}, "0 key down 00 00"},  // a key with no scan code
+      {{false, false, keyLParam(0x00, 0x00)}, "0 key down 00 00"},    // a key with no scan code
       {{false, true, keyLParam(0x1C, 0x20)}, "0 key sysdown 1c 20"},  // Alt held
       {{true, true, keyLParam(0x1C, 0xE1)}, "0 key sysup 1c e1"},
   };

@@ -23,8 +23,8 @@ struct RefusedOpen {
 };
 
 const RefusedOpen kRefusals[] = {
-    {"the game runs as administrator", platform::kErrorAccessDenied,
-     gamelink::kRunsAsAdministrator, gamelink::kRunsAsAdministrator},
+    {"the game runs as administrator", platform::kErrorAccessDenied, gamelink::kRunsAsAdministrator,
+     gamelink::kRunsAsAdministrator},
     {"the process is gone", platform::kErrorInvalidParameter, "Server not running.",
      "Unknown version."},
     {"any other refusal", kErrorInvalidHandle, "Server not running.", "Unknown version."},
@@ -64,8 +64,7 @@ TEST(AdministratorGameTest, AutoNamesTheReasonAndKeepsTheSelection) {
     runUnopenableServer(box, c.error);
     box.program.form1.Combo1.setListIndex(1);
     box.program.form1.Command5.click();
-    EXPECT_EQ(box.toolkit.messageBoxes(),
-              (std::vector<tk::MessageBoxCall>{{c.autoSays, "Error"}}));
+    EXPECT_EQ(box.toolkit.messageBoxes(), (std::vector<tk::MessageBoxCall>{{c.autoSays, "Error"}}));
     EXPECT_EQ(box.program.form1.Combo1.listIndex(), 1);
   }
 }

@@ -223,8 +223,9 @@ TEST_F(HostNoticeTest, TheErrorWindowOpeningBehindAnotherProgramIsToldOfOnce) {
     EXPECT_EQ(toldByBalloon, c.inTray && !c.ownWindowInFront);
     EXPECT_EQ(toldByFlash, !c.inTray && !c.ownWindowInFront);
     if (toldByBalloon) {
-      EXPECT_EQ(system.balloons().back().szInfo,
-                "Guarding stopped after an error. Switch to the Quellmark error window to see why.");
+      EXPECT_EQ(
+          system.balloons().back().szInfo,
+          "Guarding stopped after an error. Switch to the Quellmark error window to see why.");
     }
     if (toldByFlash) {
       EXPECT_EQ(system.flashes().back(), (platform::FakeFlash{errorWindow, kFlashUntilInFront}));
