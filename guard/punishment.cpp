@@ -150,6 +150,7 @@ bool PunishmentRun::pressEnterInGame() {
   return true;
 }
 
+// Every key is asked about, so that each run makes the same calls.
 bool PunishmentRun::modifierKeyHeld() {
   bool held = false;
   for (int key : kModifierKeys) held = system_.keyDown(key) || held;
@@ -158,7 +159,8 @@ bool PunishmentRun::modifierKeyHeld() {
 
 // The cheater goes unpunished by this run, as when the game is not in front:
 // nothing is pressed, the handle is closed and the scan runs again, which
-// catches him if he cheats on. The host hears of it, as he would not look.
+// catches him if he cheats on. The host is told why, since "ERROR" alone
+// says nothing, and the guard window often sits in the tray.
 void PunishmentRun::endUnpunished(const char* why) {
   gamelink::DetachGame(system_, s_.phandle);
   run_.openHandle = 0;
