@@ -21,6 +21,13 @@ struct Program {
   // A message box with an OK button only and no icon.
   void tell(const std::string& text, const std::string& title) { toolkit.messageBox(text, title); }
 
+  // A window of another program holds the foreground: what this program
+  // shows may stay behind it (a background program cannot take the front).
+  bool anotherProgramInFront() {
+    const platform::Handle front = system.foregroundWindow();
+    return front != 0 && system.windowProcessId(front) != system.ownProcessId();
+  }
+
   // The cheater list window exists, hidden, from the first time its list is
   // used, so that entries added before it is first shown are in it.
   Form5& cheaterListWindow() {

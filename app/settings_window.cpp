@@ -112,6 +112,9 @@ void Form1::Command5_Click() {
     case gamelink::kUnknownVersion:
       program_.tell("Unknown version.", "Error");
       break;
+    case gamelink::kRunsAsAdministratorToo:
+      program_.tell(gamelink::kRunsAsAdministrator, "Error");
+      break;
     case gamelink::kDetected123:
       Combo1.setListIndex(0);
       break;
@@ -159,6 +162,12 @@ void Form1::AddCheater() {
 
 void Form1::ServerCheat() {
   if (!Check22.ticked()) program_.system.setForegroundWindow(Shwnd.number());
+  // A program in the background may not take the front: the notice would
+  // wait unseen behind the game. The session's end has taken the tray icon
+  // away already, so no balloon can tell; the settings window flashes instead.
+  if (program_.anotherProgramInFront()) {
+    program_.system.flashWindow(handle(), platform::kFlashAll | platform::kFlashUntilForeground);
+  }
   program_.tell("Project Quellmark has stopped because server cheated.", "Warning");
   Frame1.setVisible(false);
   Frame2.setVisible(false);

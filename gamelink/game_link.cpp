@@ -22,6 +22,7 @@ GameLink AttachGame(platform::System& system) {
   if (link.hwnd == 0) return link;
   link.pid = system.windowProcessId(link.hwnd);
   link.phandle = system.openProcess(platform::kProcessAllAccess, false, link.pid);
+  if (link.phandle == 0) link.openError = system.openProcessError();
   return link;
 }
 

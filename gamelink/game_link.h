@@ -14,11 +14,23 @@ namespace gamelink {
 
 inline constexpr const char* kGameWindowClass = "DDWndClass";
 
+// What the host is told when the game cannot be opened because it runs at a
+// higher integrity level than this program.
+inline constexpr const char* kRunsAsAdministrator =
+    "The game runs as administrator. Start Quellmark as administrator too.";
+
 struct GameLink {
   platform::Handle hwnd = 0;  // 0: the game is not running
   std::uint32_t pid = 0;
   platform::Handle phandle = 0;  // 0: the open failed
+  std::uint32_t openError = 0;   // why it failed, as the system said
 };
+
+// A failed open that no rights this program could ask for would mend: the
+// game runs "as administrator" and this program does not.
+inline bool runsAsAdministrator(platform::Handle phandle, std::uint32_t openError) {
+  return phandle == 0 && openError == platform::kErrorAccessDenied;
+}
 
 // Finds the game's window; when there is one, its process id and an open
 // process handle.

@@ -15,8 +15,12 @@ namespace {
 
 std::uint8_t detect(platform::System& system, platform::Handle hwnd) {
   const std::uint32_t pid = system.windowProcessId(hwnd);
-  // The open is not tested: a failed one reads nothing, which is no version.
+  // A failed open reads nothing, which is no version; only a refusal to a
+  // game run as administrator is told apart, as the host can mend it.
   ProcessHandleGuard phandle(system, system.openProcess(platform::kProcessAllAccess, false, pid));
+  if (phandle.get() == 0 && runsAsAdministrator(0, system.openProcessError())) {
+    return kRunsAsAdministratorToo;
+  }
   std::int32_t work = 0;
   ReadGameMemory(system, phandle.get(), kVersionSignature, 1, work);
   return versionOfSignature(work);

@@ -14,6 +14,7 @@ enum DetectedVersion : std::uint8_t {
   kDetected123 = 1,
   kDetected124 = 2,
   kUnknownVersion = 3,
+  kRunsAsAdministratorToo = 4,  // the game could not be opened: it runs as administrator
 };
 
 // The version a signature byte names; kUnknownVersion for any other byte.
@@ -22,7 +23,8 @@ std::uint8_t versionOfSignature(std::int32_t signature);
 using MessageSink = std::function<void(const std::string& text, const std::string& title)>;
 
 // Opens the window's process, reads the signature byte and closes the handle.
-// A failed open or read reads as 0, an unknown version. A run-time failure
+// A failed open or read reads as 0, an unknown version, except an open refused
+// to a game run as administrator, which reads nothing. A run-time failure
 // inside is told through the sink and gives kDetectionFailed.
 std::uint8_t AutoDet(platform::System& system, platform::Handle hwnd, const MessageSink& tell);
 

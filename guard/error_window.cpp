@@ -15,6 +15,9 @@ tk::FormDesign errorDesign() {
           .icon = 5};
 }
 
+constexpr const char* kErrorNote =
+    "Guarding stopped after an error. Switch to the Quellmark error window to see why.";
+
 constexpr int kHeightWithCountdown = 3930;
 constexpr int kHeightWithoutCountdown = 3540;
 
@@ -22,6 +25,7 @@ constexpr int kHeightWithoutCountdown = 3540;
 
 Form4::Form4(Program& program) : tk::Form(program.toolkit, errorDesign()), program_(program) {
   onLoad = [this] { Form_Load(); };
+  onShown = [this] { Form_Shown(); };
   Timer1.onTimer = [this] { Timer1_Timer(); };
   Command2.onClick = [this] { Restart(); };
   Command3.onClick = [this] { GoMain(); };
@@ -36,6 +40,12 @@ void Form4::Form_Load() {
     Command2.setCaption("Restart (30)");
     setOuterHeight(kHeightWithCountdown);
   }
+}
+
+// Opened by a program in the background, the window may stay behind the
+// program in front, a game in full screen above all.
+void Form4::Form_Shown() {
+  if (program_.anotherProgramInFront()) program_.form3.TellHost(kErrorNote, handle());
 }
 
 void Form4::Timer1_Timer() {

@@ -55,6 +55,7 @@ class Form4 final : public tk::Form {
 
  private:
   void Form_Load();
+  void Form_Shown();
   void Timer1_Timer();
   void Command4_Click();
 };

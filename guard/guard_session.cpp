@@ -43,7 +43,13 @@ bool gamePassesChecks(Program& program) {
     program.tell("Please run Jazz Jackrabbit 2 first.", "Error!");
     return false;
   }
-  // The open is not tested: a failed one reads 0, a server that is not running.
+  // A game run as administrator cannot be opened by a program that is not:
+  // its reads would all give 0, "Server not running.", which is not why.
+  if (gamelink::runsAsAdministrator(link.phandle, link.openError)) {
+    program.tell(gamelink::kRunsAsAdministrator, "Error");
+    return false;
+  }
+  // Any other failed open reads 0, a server that is not running.
   gamelink::ProcessHandleGuard phandle(program.system, link.phandle);
   if (!versionMatches(program, link.phandle)) {
     phandle.close();

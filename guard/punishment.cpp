@@ -32,6 +32,17 @@ constexpr std::uint8_t kSpace = 0x20;
 constexpr std::array<std::uint8_t, 5> kKickWord = {'k', 'i', 'c', 'k', ' '};
 constexpr std::array<std::uint8_t, 4> kBanWord = {'b', 'a', 'n', ' '};
 
+// Held while Enter goes in, these keys join it: Alt+Enter switches a DirectDraw
+// game between window and full screen, and none of them sends the chat line.
+constexpr int kModifierKeys[] = {platform::kVkMenu, platform::kVkControl, platform::kVkShift,
+                                 platform::kVkLeftWindows, platform::kVkRightWindows};
+
+// Why a run typed nothing, as the host reads it after "Could not kick NAME: ".
+constexpr const char* kNotInFront = "the game was not in front";
+constexpr const char* kKeyHeld = "Alt, Ctrl, Shift or a Windows key was held down";
+constexpr const char* kEnterBlocked = "Windows did not let the Enter key through";
+constexpr const char* kNotWritten = "the command could not be written into the game's chat line";
+
 class PunishmentRun {
  public:
   PunishmentRun(Program& program, RoutineRun& run, PunishmentState& state)
@@ -46,7 +57,9 @@ class PunishmentRun {
  private:
   bool gameWindowInFront();
   bool writeCommand();
-  void giveUp();
+  bool modifierKeyHeld();
+  bool pressEnterInGame();
+  void endUnpunished(const char* why);
   bool writeByte(std::int32_t address, std::uint8_t value);
   bool writeCommandWord(std::span<const std::uint8_t> word);
   bool writeSlotDigits(const std::string& slot);
@@ -56,6 +69,7 @@ class PunishmentRun {
   platform::System& system_;
   RoutineRun& run_;
   PunishmentState& s_;
+  platform::Handle game_ = 0;
 };
 
 void PunishmentRun::go() {
@@ -67,9 +81,9 @@ void PunishmentRun::go() {
   if (!gameWindowInFront()) return;
   // Enter submits whatever the chat line holds: after a write that did not
   // land, that may be half a command, or a line the host was typing.
-  if (!writeCommand()) return giveUp();
+  if (!writeCommand()) return endUnpunished(kNotWritten);
 
-  system_.pressEnter();
+  if (!pressEnterInGame()) return;
   gamelink::DetachGame(system_, s_.phandle);
   run_.openHandle = 0;
   guard_.Timer5.setEnabled(true);
@@ -102,8 +116,8 @@ bool PunishmentRun::writeCommand() {
 // window is in front, and pressed anywhere else it would confirm a dialog or
 // send a line in another program.
 bool PunishmentRun::gameWindowInFront() {
-  const platform::Handle game = system_.findWindow(gamelink::kGameWindowClass, nullptr);
-  if (game == 0) {
+  game_ = system_.findWindow(gamelink::kGameWindowClass, nullptr);
+  if (game_ == 0) {
     gamelink::DetachGame(system_, s_.phandle);
     run_.openHandle = 0;
     guard_.HaltGuard();
@@ -111,20 +125,58 @@ bool PunishmentRun::gameWindowInFront() {
     return false;
   }
   s_.katdog = system_.foregroundWindow();
-  if (s_.katdog != game) {
-    giveUp();
+  if (s_.katdog != game_) {
+    endUnpunished(kNotInFront);
     return false;
   }
   return true;
 }
 
-// Nobody punished by this run: the scan that follows finds out what became of
-// the cheater and of the game.
-void PunishmentRun::giveUp() {
+// Enter as a keyboard's: games that read the keyboard through DirectInput or
+// raw input go by the scan code. The game must still be in front the moment
+// it goes in, since the command took a while to write; and the system may
+// refuse it, which it says only by the count.
+bool PunishmentRun::pressEnterInGame() {
+  const std::uint16_t scanCode = system_.scanCodeOf(platform::kVkReturn);
+  const platform::KeyInput enter[] = {
+      {platform::kVkReturn, scanCode, 0},
+      {platform::kVkReturn, scanCode, platform::kKeyEventKeyUp},
+  };
+  if (modifierKeyHeld()) {
+    endUnpunished(kKeyHeld);
+    return false;
+  }
+  s_.katdog = system_.foregroundWindow();
+  if (s_.katdog != game_) {
+    endUnpunished(kNotInFront);
+    return false;
+  }
+  if (system_.sendInput(enter) < std::size(enter)) {
+    endUnpunished(kEnterBlocked);
+    return false;
+  }
+  return true;
+}
+
+// Every key is asked about, so that each run makes the same calls.
+bool PunishmentRun::modifierKeyHeld() {
+  bool held = false;
+  for (int key : kModifierKeys) held = system_.keyDown(key) || held;
+  return held;
+}
+
+// The cheater goes unpunished by this run, as when the game is not in front:
+// nothing is pressed, the handle is closed and the scan runs again, which
+// catches him if he cheats on. The host is told why, since "ERROR" alone
+// says nothing, and the guard window often sits in the tray.
+void PunishmentRun::endUnpunished(const char* why) {
   gamelink::DetachGame(system_, s_.phandle);
   run_.openHandle = 0;
   guard_.Label2.setCaption(kError);
   guard_.Timer5.setEnabled(true);
+  const char* action = settings_.Combo3.listIndex() == 0 ? "kick " : "ban ";
+  guard_.TellHost(std::string("Could not ") + action + guard_.txtName.text() + ": " + why + ".",
+                  guard_.handle());
 }
 
 bool PunishmentRun::writeByte(std::int32_t address, std::uint8_t value) {

@@ -1,12 +1,14 @@
 #pragma once
 // The system services the program uses beside its own windows: finding the
-// game's window, the foreground, the game's process memory, the Enter key, the
-// notification-area icon and random numbers. Handles are kept as the program
-// stores them: signed 32-bit numbers, 0 meaning none.
+// game's window, the foreground, the game's process memory, the keyboard, the
+// notification-area icon, flashing a window and random numbers. Handles are
+// kept as the program stores them: signed 32-bit numbers, 0 meaning none.
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
+#include "platform/key_input.h"
 #include "platform/tray_record.h"
 
 namespace platform {
@@ -16,7 +18,14 @@ using Handle = std::int32_t;
 inline constexpr std::uint32_t kProcessAllAccess = 0x1F0FFF;
 inline constexpr int kSwRestore = 9;
 inline constexpr std::uint32_t kNimAdd = 0;
+inline constexpr std::uint32_t kNimModify = 1;
 inline constexpr std::uint32_t kNimDelete = 2;
+// The errors the program tells apart when a process cannot be opened.
+inline constexpr std::uint32_t kErrorAccessDenied = 5;
+inline constexpr std::uint32_t kErrorInvalidParameter = 87;
+// FlashWindowEx: caption and taskbar button, until the window comes to the front.
+inline constexpr std::uint32_t kFlashAll = 0x3;
+inline constexpr std::uint32_t kFlashUntilForeground = 0xC;
 
 class System {
  public:
@@ -34,6 +43,11 @@ class System {
 
   // 0 when the process cannot be opened.
   virtual Handle openProcess(std::uint32_t access, bool inheritHandle, std::uint32_t processId) = 0;
+  // Why the last open failed, as the system said right after it; 0 after
+  // one that succeeded. A game run at a higher integrity level ("as
+  // administrator") gives kErrorAccessDenied, whatever rights are asked.
+  virtual std::uint32_t openProcessError() = 0;
+  virtual std::uint32_t ownProcessId() = 0;
   // One call each, no waiting and no retries. count receives the bytes moved.
   virtual bool readProcessMemory(Handle process, std::uint32_t address, void* buffer,
                                  std::size_t size, std::size_t* count) = 0;
@@ -41,11 +55,23 @@ class System {
                                   std::size_t size, std::size_t* count) = 0;
   virtual bool closeHandle(Handle handle) = 0;
 
-  // One press and release of Enter, to whatever window is in the foreground,
-  // without waiting for it to be handled.
-  virtual void pressEnter() = 0;
+  // Key events into the input stream, for whatever window is in the
+  // foreground, without waiting for them to be handled. Returns how many went
+  // in: fewer than given when the system blocked them (a target of higher
+  // integrity), which it tells in no other way.
+  virtual std::uint32_t sendInput(std::span<const KeyInput> keys) = 0;
+  // Whether the key is down right now, the user's own keys included.
+  virtual bool keyDown(int virtualKey) = 0;
+  // The keyboard's scan code of the key; 0 when it has none.
+  virtual std::uint16_t scanCodeOf(int virtualKey) = 0;
 
   virtual bool notifyIcon(std::uint32_t message, const TrayRecord& record) = 0;
+  // A balloon from an icon already in the tray (NIM_MODIFY with NIF_INFO);
+  // false when the icon is not there.
+  virtual bool showBalloon(const BalloonRecord& balloon) = 0;
+  // Flashes the window's caption and taskbar button as the flags say
+  // (FlashWindowEx); true when its caption was drawn as active before.
+  virtual bool flashWindow(Handle window, std::uint32_t flags) = 0;
 
   // A pseudo-random generator seeded from the clock.
   virtual void seedRandomFromClock() = 0;

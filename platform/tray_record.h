@@ -1,10 +1,12 @@
 #pragma once
 // The notification-area icon record in its original 88-byte single-byte form:
 // six 32-bit fields and a 64-byte tip. The Win32 back end widens it to the
-// system's own record where pointers are 64 bits wide.
+// system's own record where pointers are 64 bits wide. A balloon needs the
+// later, longer form of the record; only its own fields are kept here.
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 namespace platform {
 
@@ -18,5 +20,20 @@ struct TrayRecord {
   std::array<char, 64> szTip{};
 };
 static_assert(sizeof(TrayRecord) == 88);
+
+inline constexpr std::uint32_t kNifInfo = 0x10;
+inline constexpr std::uint32_t kNiifWarning = 0x2;
+
+// The icon the balloon comes from, and the balloon: a title of up to 63
+// characters and a text of up to 255, as the record holds them.
+struct BalloonRecord {
+  std::int32_t hWnd = 0;
+  std::uint32_t uID = 0;
+  std::uint32_t uFlags = kNifInfo;
+  std::string szInfoTitle;
+  std::string szInfo;
+  std::uint32_t dwInfoFlags = kNiifWarning;
+  friend bool operator==(const BalloonRecord&, const BalloonRecord&) = default;
+};
 
 }  // namespace platform

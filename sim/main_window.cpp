@@ -91,18 +91,30 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
       paint(window, *data);
       return 0;
     case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP: {
+      const bool up = message == WM_KEYUP || message == WM_SYSKEYUP;
+      const bool system = message == WM_SYSKEYDOWN || message == WM_SYSKEYUP;
+      if (wParam == VK_RETURN) {
+        data->server->noteEnterKey({up, system, static_cast<std::uint32_t>(lParam)});
+        refresh(window, *data);
+      }
       // A real key press also brings a WM_CHAR of '\r', which is left alone
-      // so that one press submits the line once.
-      if (wParam == VK_RETURN) submitChat(window, *data);
+      // so that one press submits the line once. Alt+Enter submits nothing.
+      if (wParam == VK_RETURN && message == WM_KEYDOWN) submitChat(window, *data);
+      if (system) break;  // Alt+F4 and the system menu keys still work
       return 0;
+    }
     case WM_DESTROY:
       KillTimer(window, kRefreshTimer);
       KillTimer(window, kScenarioTimer);
       PostQuitMessage(0);
       return 0;
     default:
-      return DefWindowProcA(window, message, wParam, lParam);
+      break;
   }
+  return DefWindowProcA(window, message, wParam, lParam);
 }
 
 bool registerClass(HINSTANCE instance) {

@@ -159,6 +159,14 @@ void Server::kickOrBan(int slot, bool ban) {
   if (scenario_.rejoinMs) rejoins_.push_back({slot, name, now() + *scenario_.rejoinMs});
 }
 
+void Server::noteEnterKey(const EnterKey& key) {
+  const char* kind = key.system ? (key.up ? "sysup" : "sysdown") : (key.up ? "up" : "down");
+  const std::string scan = byteText(static_cast<std::uint8_t>(key.lParam >> 16));
+  const std::string flags = byteText(static_cast<std::uint8_t>(key.lParam >> 24));
+  lastEnterKey_ = std::string(kind) + " " + scan + " " + flags;
+  record("key", {kind, scan, flags});
+}
+
 void Server::submitChatLine() {
   // What the tool wrote to the line shows up before what it made happen.
   audit();

@@ -27,6 +27,15 @@ using NameBytes = std::array<std::uint8_t, gamelink::kNameBytes>;
 // Milliseconds since the stand-in started.
 using Clock = std::function<std::int64_t()>;
 
+// One message of the Enter key as the game's window received it: a press or
+// a release, a system key (Alt held) or not, and the lParam that carries the
+// keyboard's scan code in bits 16 to 23 and the key flags in bits 24 to 31.
+struct EnterKey {
+  bool up = false;
+  bool system = false;
+  std::uint32_t lParam = 0;
+};
+
 // A command the server carried out, for the window's list.
 struct CarriedOut {
   std::int64_t ms;
@@ -44,6 +53,9 @@ class Server {
   // What a real server does when Enter is pressed: take the chat line, carry
   // out the command on it and clear it.
   void submitChatLine();
+  // Notes the scan code and flags of an Enter key message, as a game that
+  // reads the keyboard by scan codes would see them.
+  void noteEnterKey(const EnterKey& key);
   // Reports every byte that changed from outside since the last look.
   void audit();
   // Seats the kicked players whose time to rejoin has come.
@@ -58,6 +70,8 @@ class Server {
   const GameMemory& memory() const { return memory_; }
   const gamelink::AddressSet& addressSet() const { return set_; }
   const std::string& lastEvent() const { return lastEvent_; }
+  // The last Enter key message, e.g. "up 1C C0"; empty before the first.
+  const std::string& lastEnterKey() const { return lastEnterKey_; }
   const std::vector<NameBytes>& bannedNames() const { return banned_; }
   const std::deque<CarriedOut>& recentCommands() const { return recentCommands_; }
   std::uint64_t eventCount(const std::string& kind) const;
@@ -95,6 +109,7 @@ class Server {
   WriteAudit audit_;
   Scenario scenario_;
   std::string lastEvent_;
+  std::string lastEnterKey_;
   std::vector<NameBytes> banned_;
   std::vector<Rejoin> rejoins_;
   std::deque<CarriedOut> recentCommands_;

@@ -135,6 +135,8 @@ std::vector<std::string> statusLines(const Server& server, std::uint8_t signatur
       "",
       "Chat line: " + shownText(server.chatLine()),
       "Last event: " + server.lastEvent(),
+      format("Enter keys: %llu   last (message, scan code, flags): %s",
+             count(server.eventCount("key")), server.lastEnterKey().c_str()),
       bannedLine(server),
       countsLine(server),
       format("Bytes changed from outside: %llu", count(server.outsideChangedBytes()))};

@@ -47,6 +47,10 @@ class Backend {
   virtual void beep() = 0;
   virtual void popupMenu(Form& form, Menu& menu) = 0;
 
+  // Milliseconds on a clock that only goes forward (the virtual clock in the
+  // twin), for spacing out what must not come too often.
+  virtual std::int64_t milliseconds() const = 0;
+
   // Ends the program at once: no window is told and nothing is cleaned up,
   // except what would outlive the program. That is onProgramEnd's work, done
   // first: the shell keeps a tray icon until it is deleted, whoever ends.

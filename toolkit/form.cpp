@@ -50,6 +50,7 @@ void Form::setVisible(bool visible) {
   if (!visible) giveOwnersTheirInputBack();
   visible_ = visible;
   backend_.formChanged(*this, FormProperty::Visible);
+  if (visible_ && onShown) onShown();
 }
 
 void Form::giveOwnersTheirInputBack() {

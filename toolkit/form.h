@@ -103,6 +103,11 @@ class Form {
   void userResized() {
     if (onResize) onResize();
   }
+  // The shell's taskbar was made again (Explorer restarted) and has lost
+  // every tray icon. No input of the user's: a disabled form hears it too.
+  void shellTaskbarCreated() {
+    if (loaded_ && onTaskbarCreated) onTaskbarCreated();
+  }
   // The window was shown, hidden, minimized or restored by the system (for
   // example through ShowWindowAsync): the model follows without telling the
   // back end again.
@@ -122,6 +127,9 @@ class Form {
   std::function<void()> onCloseBox;
   std::function<void()> onResize;
   std::function<void(int x, int y)> onMouseMove;
+  std::function<void()> onTaskbarCreated;
+  // The form has just been shown; a modal display has not begun its loop yet.
+  std::function<void()> onShown;
 
   const std::vector<Control*>& controls() const { return controls_; }
   const std::vector<Timer*>& timers() const { return timers_; }

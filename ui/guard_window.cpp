@@ -29,6 +29,7 @@ Form3::Form3(Program& program) : tk::Form(program.toolkit, guardDesign()), progr
   onLoad = [this] { Form_Load(); };
   onUnload = [this] { Form_Unload(); };
   onResize = [this] { Form_Resize(); };
+  onTaskbarCreated = [this] { Form_TaskbarCreated(); };
   onMouseMove = [this](int x, int) { Form_MouseMove(x); };
   Command1.onClick = [this] { Command1_Click(); };
   Command3.onClick = [this] { Command3_Click(); };
@@ -68,6 +69,25 @@ void Form3::HaltGuard() {
 void Form3::RemoveFromTray() {
   program_.system.notifyIcon(platform::kNimDelete, TrayData);
   iconInTray_ = false;
+}
+
+void Form3::TellHost(const std::string& text, std::int32_t concernedWindow) {
+  if (!iconInTray_) {
+    if (concernedWindow != 0) {
+      program_.system.flashWindow(concernedWindow,
+                                  platform::kFlashAll | platform::kFlashUntilForeground);
+    }
+    return;
+  }
+  const std::int64_t now = program_.toolkit.milliseconds();
+  if (lastBalloonAt_ && now - *lastBalloonAt_ < kBalloonSpacingMs) return;
+  lastBalloonAt_ = now;
+  program_.system.showBalloon(MakeBalloonData(TrayData, kBalloonTitle, text));
+}
+
+// Explorer started again with an empty tray: the icon goes back as it was.
+void Form3::Form_TaskbarCreated() {
+  if (iconInTray_) program_.system.notifyIcon(platform::kNimAdd, TrayData);
 }
 
 void Form3::Form_Load() {

@@ -4,6 +4,9 @@
 // the hand-off fields of the cheat scan for one session; every session loads
 // it afresh with its design values.
 
+#include <optional>
+#include <string>
+
 #include "platform/tray_record.h"
 #include "toolkit/controls.h"
 #include "toolkit/form.h"
@@ -21,6 +24,10 @@ inline constexpr const char* kOnGuard = "ON GUARD";
 inline constexpr const char* kSecuring = "SECURING";
 inline constexpr const char* kStopping = "STOPPING";
 inline constexpr const char* kError = "ERROR";
+
+// A balloon at most this often: a host who missed one does not need a stream.
+inline constexpr std::int64_t kBalloonSpacingMs = 60000;
+inline constexpr const char* kBalloonTitle = "Quellmark Server";
 
 // The tray icon's events arrive as this message, the mouse event in the low
 // word of the second parameter, where a mouse move carries its x coordinate.
@@ -42,12 +49,19 @@ class Form3 final : public tk::Form {
   void RemoveFromTray();
   // Whether the window is hidden in the tray with its icon.
   bool iconInTray() const { return iconInTray_; }
+  // Tells the host, who looks elsewhere, what went wrong: a balloon from the
+  // icon while the window is in the tray (one a minute at most), otherwise
+  // the concerned window flashes in the taskbar until he turns to it.
+  void TellHost(const std::string& text, std::int32_t concernedWindow);
 
   platform::TrayRecord TrayData{};
 
  private:
   Program& program_;
   bool iconInTray_ = false;
+  // When the last balloon went up; kept from one session to the next, so
+  // that restarts do not bring one each.
+  std::optional<std::int64_t> lastBalloonAt_;
 
  public:
   tk::Frame Picture1{*this, {.name = "Picture1", .place = {120, 120, 1815, 550},
@@ -98,6 +112,7 @@ class Form3 final : public tk::Form {
   void Form_Load();
   void Form_Unload();
   void Form_Resize();
+  void Form_TaskbarCreated();
   void Form_MouseMove(int x);
   void Command1_Click();
   void Command3_Click();

@@ -20,4 +20,14 @@ platform::TrayRecord MakeTrayData(std::int32_t window, std::uint32_t id, std::ui
   return record;
 }
 
+platform::BalloonRecord MakeBalloonData(const platform::TrayRecord& icon, const std::string& title,
+                                        const std::string& text) {
+  platform::BalloonRecord balloon;
+  balloon.hWnd = icon.hWnd;
+  balloon.uID = icon.uID;
+  balloon.szInfoTitle = title;
+  balloon.szInfo = text;
+  return balloon;
+}
+
 }  // namespace quellmark

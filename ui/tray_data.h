@@ -17,4 +17,8 @@ platform::TrayRecord MakeTrayData(std::int32_t window, std::uint32_t id, std::ui
                                   std::uint32_t callbackMessage, std::int32_t icon,
                                   const std::string& tip);
 
+// A balloon from the icon the record put in the tray.
+platform::BalloonRecord MakeBalloonData(const platform::TrayRecord& icon, const std::string& title,
+                                        const std::string& text);
+
 }  // namespace quellmark

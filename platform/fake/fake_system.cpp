@@ -26,6 +26,7 @@ FakeSystem::FakeSystem() { addProcess(kOwnProcessId); }
 void FakeSystem::countCall(SystemCall call) {
   ++callsMade_;
   calls_.push_back(call);
+  if (onCall) onCall(call);
   if (faults.vanishAfterCalls > 0 && --faults.vanishAfterCalls == 0) {
     faults.vanishAfterCalls = -1;
     endGame();
@@ -224,9 +225,15 @@ Handle FakeSystem::foregroundWindow() {
   return foreground_;
 }
 
+bool FakeSystem::mayTakeForeground() const {
+  if (!foregroundLocked) return true;
+  const FakeWindow* front = window(foreground_);
+  return front == nullptr || front->processId == kOwnProcessId;
+}
+
 bool FakeSystem::setForegroundWindow(Handle window) {
   countCall(SystemCall::SetForegroundWindow);
-  if (this->window(window) == nullptr) return false;
+  if (this->window(window) == nullptr || !mayTakeForeground()) return false;
   foreground_ = window;
   if (onShowWindow) onShowWindow(window, -1);
   return true;
@@ -235,7 +242,11 @@ bool FakeSystem::setForegroundWindow(Handle window) {
 bool FakeSystem::bringWindowToTop(Handle window) {
   countCall(SystemCall::BringWindowToTop);
   broughtToTop_.push_back(window);
-  return this->window(window) != nullptr;
+  // A top-level window brought to the top is activated, where the front may
+  // be taken.
+  if (this->window(window) == nullptr || !mayTakeForeground()) return false;
+  foreground_ = window;
+  return true;
 }
 
 bool FakeSystem::showWindowAsync(Handle window, int command) {
@@ -247,7 +258,21 @@ bool FakeSystem::showWindowAsync(Handle window, int command) {
 
 Handle FakeSystem::openProcess(std::uint32_t access, bool, std::uint32_t processId) {
   countCall(SystemCall::OpenProcess);
-  if (faults.openFails || access != kProcessAllAccess || !processAlive(processId)) return 0;
+  if (faults.openFails) {
+    openError_ = faults.openError;
+    return 0;
+  }
+  // Refused as for a process whose rights do not allow it: the program always
+  // asks for everything.
+  if (access != kProcessAllAccess) {
+    openError_ = kErrorAccessDenied;
+    return 0;
+  }
+  if (!processAlive(processId)) {
+    openError_ = kErrorInvalidParameter;
+    return 0;
+  }
+  openError_ = 0;
   const Handle handle = nextHandle_;
   nextHandle_ += kHandleStep;
   handles_[handle] = processId;
@@ -312,10 +337,45 @@ bool FakeSystem::closeHandle(Handle handle) {
   return handles_.erase(handle) != 0;
 }
 
-void FakeSystem::pressEnter() {
-  countCall(SystemCall::PressEnter);
-  enterPresses_.push_back(foreground_);
-  if (onEnter) onEnter(foreground_);
+std::uint32_t FakeSystem::ownProcessId() {
+  countCall(SystemCall::OwnProcessId);
+  return kOwnProcessId;
+}
+
+std::uint32_t FakeSystem::sendInput(std::span<const KeyInput> keys) {
+  countCall(SystemCall::SendInput);
+  std::size_t taken = keys.size();
+  if (faults.inputsTaken >= 0)
+    taken = std::min(taken, static_cast<std::size_t>(faults.inputsTaken));
+  for (const KeyInput& key : keys.first(taken)) {
+    keyEvents_.push_back({key, foreground_});
+    if (key.virtualKey != kVkReturn || (key.flags & kKeyEventKeyUp) != 0) continue;
+    enterPresses_.push_back(foreground_);
+    if (onEnter) onEnter(foreground_);
+  }
+  return static_cast<std::uint32_t>(taken);
+}
+
+bool FakeSystem::keyDown(int virtualKey) {
+  countCall(SystemCall::KeyDown);
+  return keysHeld.count(virtualKey) != 0;
+}
+
+std::uint16_t FakeSystem::scanCodeOf(int virtualKey) {
+  countCall(SystemCall::ScanCode);
+  // The keys of a US keyboard the program has to do with.
+  switch (virtualKey) {
+    case kVkReturn:
+      return 0x1C;
+    case kVkShift:
+      return 0x2A;
+    case kVkControl:
+      return 0x1D;
+    case kVkMenu:
+      return 0x38;
+    default:
+      return 0;
+  }
 }
 
 bool FakeSystem::notifyIcon(std::uint32_t message, const TrayRecord& record) {
@@ -325,6 +385,19 @@ bool FakeSystem::notifyIcon(std::uint32_t message, const TrayRecord& record) {
   if (message == kNimAdd) return trayIcons_.insert(icon).second;
   if (message == kNimDelete) return trayIcons_.erase(icon) != 0;
   return false;
+}
+
+bool FakeSystem::showBalloon(const BalloonRecord& balloon) {
+  countCall(SystemCall::NotifyIcon);
+  if (trayIcons_.count({balloon.hWnd, balloon.uID}) == 0) return false;
+  balloons_.push_back(balloon);
+  return true;
+}
+
+bool FakeSystem::flashWindow(Handle window, std::uint32_t flags) {
+  countCall(SystemCall::FlashWindow);
+  flashes_.push_back({window, flags});
+  return window == foreground_;
 }
 
 void FakeSystem::seedRandomFromClock() {

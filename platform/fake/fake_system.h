@@ -29,7 +29,8 @@ struct FakeWindow {
 
 struct FakeFaults {
   bool noWindow = false;     // FindWindow finds nothing
-  bool openFails = false;    // OpenProcess returns 0
+  bool openFails = false;    // OpenProcess returns 0, with openError as the reason
+  std::uint32_t openError = kErrorInvalidParameter;
   bool readFails = false;    // ReadProcessMemory moves nothing
   bool writeFails = false;   // WriteProcessMemory moves nothing
   bool readThrows = false;   // a read raises a run-time failure in the caller
@@ -44,6 +45,9 @@ struct FakeFaults {
   // while its window and process stay.
   int readsFailFromCall = 0;
   int writesFailFromCall = 0;
+  // SendInput takes only the first this many events of a call (-1: all), as
+  // when User Interface Privilege Isolation blocks them.
+  int inputsTaken = -1;
 };
 
 // The calls into the system, by kind, in the order the program made them.
@@ -58,10 +62,14 @@ enum class SystemCall : std::uint8_t {
   ReadProcessMemory,
   WriteProcessMemory,
   CloseHandle,
-  PressEnter,
+  SendInput,
   NotifyIcon,
   SeedRandom,
   NextRandom,
+  OwnProcessId,
+  KeyDown,
+  ScanCode,
+  FlashWindow,
 };
 
 // One write into a process, as the program made it.
@@ -81,6 +89,19 @@ struct FakeRead {
 struct TrayCall {
   std::uint32_t message = 0;
   TrayRecord record;
+};
+
+// One key event that went into the input stream, and the window then in front.
+struct FakeKeyEvent {
+  KeyInput key;
+  Handle foreground = 0;
+  friend bool operator==(const FakeKeyEvent&, const FakeKeyEvent&) = default;
+};
+
+struct FakeFlash {
+  Handle window = 0;
+  std::uint32_t flags = 0;
+  friend bool operator==(const FakeFlash&, const FakeFlash&) = default;
 };
 
 class FakeSystem final : public System {
@@ -132,6 +153,9 @@ class FakeSystem final : public System {
   int callsMade() const { return callsMade_; }
   // The calls made since the last time they were taken, in order.
   std::vector<SystemCall> takeCalls();
+  // Called as each call comes in, before it is carried out: a test's way to
+  // change the desktop at a chosen moment of a routine.
+  std::function<void(SystemCall call)> onCall;
 
   // --- handles
   int openHandleCount() const { return static_cast<int>(handles_.size()); }
@@ -140,14 +164,32 @@ class FakeSystem final : public System {
   bool handleOpen(Handle handle) const { return handles_.count(handle) != 0; }
 
   // --- what the program did
+  // The window in front at each press of Enter (a key-down event of it).
   const std::vector<Handle>& enterPresses() const { return enterPresses_; }
   // Called for every Enter pressed, after it is recorded: a test's stand-in
   // for the game that reads its chat line.
   std::function<void(Handle foreground)> onEnter;
+  // Every key event that went in, in order.
+  const std::vector<FakeKeyEvent>& keyEvents() const { return keyEvents_; }
   const std::vector<TrayCall>& trayCalls() const { return trayCalls_; }
   const std::set<std::pair<Handle, std::uint32_t>>& trayIcons() const { return trayIcons_; }
+  // The balloons the shell showed.
+  const std::vector<BalloonRecord>& balloons() const { return balloons_; }
+  const std::vector<FakeFlash>& flashes() const { return flashes_; }
   const std::vector<Handle>& broughtToTop() const { return broughtToTop_; }
   void setForeground(Handle window) { foreground_ = window; }
+  // Explorer starts again: every icon is gone from the tray until its program
+  // adds it again.
+  void restartShell() { trayIcons_.clear(); }
+
+  // --- the user and the desktop
+  // Keys the user holds down.
+  std::set<int> keysHeld;
+  // As on Windows since 98: a process that is not in front cannot take the
+  // foreground (SetForegroundWindow and BringWindowToTop are refused) while a
+  // window of another process holds it. Off, any process takes it, as under
+  // Wine.
+  bool foregroundLocked = false;
   // The random numbers nextRandom gives, in turn; then 0.5 for ever.
   void queueRandom(std::vector<double> values) { randoms_ = std::move(values); }
   int randomSeeds() const { return randomSeeds_; }
@@ -162,13 +204,19 @@ class FakeSystem final : public System {
   bool bringWindowToTop(Handle window) override;
   bool showWindowAsync(Handle window, int command) override;
   Handle openProcess(std::uint32_t access, bool inheritHandle, std::uint32_t processId) override;
+  std::uint32_t openProcessError() override { return openError_; }
+  std::uint32_t ownProcessId() override;
   bool readProcessMemory(Handle process, std::uint32_t address, void* buffer, std::size_t size,
                          std::size_t* count) override;
   bool writeProcessMemory(Handle process, std::uint32_t address, const void* data,
                           std::size_t size, std::size_t* count) override;
   bool closeHandle(Handle handle) override;
-  void pressEnter() override;
+  std::uint32_t sendInput(std::span<const KeyInput> keys) override;
+  bool keyDown(int virtualKey) override;
+  std::uint16_t scanCodeOf(int virtualKey) override;
   bool notifyIcon(std::uint32_t message, const TrayRecord& record) override;
+  bool showBalloon(const BalloonRecord& balloon) override;
+  bool flashWindow(Handle window, std::uint32_t flags) override;
   void seedRandomFromClock() override;
   double nextRandom() override;
 
@@ -196,6 +244,7 @@ class FakeSystem final : public System {
   bool writesFailNow() const;
   const Process* liveProcessOfHandle(Handle handle) const;
   bool touchesInaccessible(std::uint32_t address, std::size_t size) const;
+  bool mayTakeForeground() const;
 
   std::vector<FakeWindow> windows_;
   std::map<std::uint32_t, Process> processes_;
@@ -205,8 +254,12 @@ class FakeSystem final : public System {
   Handle nextHandle_ = 0x7C;
   int handlesOpened_ = 0;
   Handle foreground_ = 0;
+  std::uint32_t openError_ = 0;
   std::vector<Handle> enterPresses_;
+  std::vector<FakeKeyEvent> keyEvents_;
   std::vector<TrayCall> trayCalls_;
+  std::vector<BalloonRecord> balloons_;
+  std::vector<FakeFlash> flashes_;
   std::set<std::pair<Handle, std::uint32_t>> trayIcons_;
   std::vector<Handle> broughtToTop_;
   std::vector<FakeWrite> writes_;

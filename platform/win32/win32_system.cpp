@@ -3,7 +3,10 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace platform {
 
@@ -48,7 +51,14 @@ bool Win32System::showWindowAsync(Handle window, int command) {
 
 Handle Win32System::openProcess(std::uint32_t access, bool inheritHandle,
                                 std::uint32_t processId) {
-  return fromPointer(OpenProcess(access, inheritHandle ? TRUE : FALSE, processId));
+  HANDLE process = OpenProcess(access, inheritHandle ? TRUE : FALSE, processId);
+  // Read at once: any later call may set the thread's error anew.
+  openError_ = process == nullptr ? GetLastError() : 0;
+  return fromPointer(process);
+}
+
+std::uint32_t Win32System::ownProcessId() {
+  return GetCurrentProcessId();
 }
 
 bool Win32System::readProcessMemory(Handle process, std::uint32_t address, void* buffer,
@@ -69,14 +79,24 @@ bool Win32System::writeProcessMemory(Handle process, std::uint32_t address, cons
 
 bool Win32System::closeHandle(Handle handle) { return CloseHandle(toKernel(handle)) != FALSE; }
 
-void Win32System::pressEnter() {
-  INPUT keys[2] = {};
-  keys[0].type = INPUT_KEYBOARD;
-  keys[0].ki.wVk = VK_RETURN;
-  keys[1].type = INPUT_KEYBOARD;
-  keys[1].ki.wVk = VK_RETURN;
-  keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
-  SendInput(2, keys, sizeof(INPUT));
+std::uint32_t Win32System::sendInput(std::span<const KeyInput> keys) {
+  std::vector<INPUT> inputs(keys.size());
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    inputs[i].type = INPUT_KEYBOARD;
+    inputs[i].ki.wVk = keys[i].virtualKey;
+    inputs[i].ki.wScan = keys[i].scanCode;
+    inputs[i].ki.dwFlags = keys[i].flags;
+  }
+  return SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+bool Win32System::keyDown(int virtualKey) {
+  // The top bit says the key is down now; the lowest bit is not to be trusted.
+  return (static_cast<unsigned short>(GetAsyncKeyState(virtualKey)) & 0x8000u) != 0;
+}
+
+std::uint16_t Win32System::scanCodeOf(int virtualKey) {
+  return static_cast<std::uint16_t>(MapVirtualKeyA(static_cast<UINT>(virtualKey), MAPVK_VK_TO_VSC));
 }
 
 bool Win32System::notifyIcon(std::uint32_t message, const TrayRecord& record) {
@@ -93,6 +113,39 @@ bool Win32System::notifyIcon(std::uint32_t message, const TrayRecord& record) {
   static_assert(sizeof data.szTip >= sizeof record.szTip);
   std::memcpy(data.szTip, record.szTip.data(), record.szTip.size());
   return Shell_NotifyIconA(message, &data) != FALSE;
+}
+
+namespace {
+
+// Copies the text into the record's field, cut to fit with its zero.
+template <std::size_t N>
+void copyField(char (&field)[N], const std::string& text) {
+  const std::size_t length = std::min(text.size(), N - 1);
+  std::memcpy(field, text.data(), length);
+  field[length] = '\0';
+}
+
+}  // namespace
+
+bool Win32System::showBalloon(const BalloonRecord& balloon) {
+  // The balloon's fields came with the second form of the record; the shell
+  // takes their size from cbSize.
+  NOTIFYICONDATAA data;
+  std::memset(&data, 0, sizeof data);
+  data.cbSize = NOTIFYICONDATAA_V2_SIZE;
+  data.hWnd = toWindow(balloon.hWnd);
+  data.uID = balloon.uID;
+  data.uFlags = balloon.uFlags;
+  copyField(data.szInfoTitle, balloon.szInfoTitle);
+  copyField(data.szInfo, balloon.szInfo);
+  data.uTimeout = 10000;  // ignored since Vista, where the system decides
+  data.dwInfoFlags = balloon.dwInfoFlags;
+  return Shell_NotifyIconA(NIM_MODIFY, &data) != FALSE;
+}
+
+bool Win32System::flashWindow(Handle window, std::uint32_t flags) {
+  FLASHWINFO flash{sizeof(FLASHWINFO), toWindow(window), flags, 0, 0};
+  return FlashWindowEx(&flash) != FALSE;
 }
 
 void Win32System::seedRandomFromClock() {

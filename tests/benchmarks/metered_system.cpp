@@ -25,8 +25,11 @@ const char* callName(Call call) {
       "BringWindowToTop",    "ShowWindowAsync",
       "OpenProcess",         "ReadProcessMemory",
       "WriteProcessMemory",  "CloseHandle",
-      "Enter key",           "Shell_NotifyIconA",
+      "SendInput",           "Shell_NotifyIconA",
       "random seed",         "random number",
+      "GetCurrentProcessId", "GetAsyncKeyState",
+      "MapVirtualKeyA",      "Shell_NotifyIconA balloon",
+      "FlashWindowEx",
   };
   return kNames[static_cast<std::size_t>(call)];
 }
@@ -101,8 +104,28 @@ bool MeteredSystem::closeHandle(platform::Handle handle) {
   return metered(Call::closeHandle, [&] { return inner_.closeHandle(handle); });
 }
 
-void MeteredSystem::pressEnter() {
-  metered(Call::pressEnter, [&] { inner_.pressEnter(); });
+std::uint32_t MeteredSystem::ownProcessId() {
+  return metered(Call::ownProcessId, [&] { return inner_.ownProcessId(); });
+}
+
+std::uint32_t MeteredSystem::sendInput(std::span<const platform::KeyInput> keys) {
+  return metered(Call::sendInput, [&] { return inner_.sendInput(keys); });
+}
+
+bool MeteredSystem::keyDown(int virtualKey) {
+  return metered(Call::keyDown, [&] { return inner_.keyDown(virtualKey); });
+}
+
+std::uint16_t MeteredSystem::scanCodeOf(int virtualKey) {
+  return metered(Call::scanCodeOf, [&] { return inner_.scanCodeOf(virtualKey); });
+}
+
+bool MeteredSystem::showBalloon(const platform::BalloonRecord& balloon) {
+  return metered(Call::showBalloon, [&] { return inner_.showBalloon(balloon); });
+}
+
+bool MeteredSystem::flashWindow(platform::Handle window, std::uint32_t flags) {
+  return metered(Call::flashWindow, [&] { return inner_.flashWindow(window, flags); });
 }
 
 bool MeteredSystem::notifyIcon(std::uint32_t message, const platform::TrayRecord& record) {

@@ -25,12 +25,17 @@ enum class Call {
   readProcessMemory,
   writeProcessMemory,
   closeHandle,
-  pressEnter,
+  sendInput,
   notifyIcon,
   seedRandomFromClock,
   nextRandom,
+  ownProcessId,
+  keyDown,
+  scanCodeOf,
+  showBalloon,
+  flashWindow,
 };
-inline constexpr std::size_t kCallKinds = 14;
+inline constexpr std::size_t kCallKinds = 19;
 
 const char* callName(Call call);
 
@@ -55,13 +60,19 @@ class MeteredSystem final : public platform::System {
   bool showWindowAsync(platform::Handle window, int command) override;
   platform::Handle openProcess(std::uint32_t access, bool inheritHandle,
                                std::uint32_t processId) override;
+  std::uint32_t openProcessError() override { return inner_.openProcessError(); }
+  std::uint32_t ownProcessId() override;
   bool readProcessMemory(platform::Handle process, std::uint32_t address, void* buffer,
                          std::size_t size, std::size_t* count) override;
   bool writeProcessMemory(platform::Handle process, std::uint32_t address, const void* data,
                           std::size_t size, std::size_t* count) override;
   bool closeHandle(platform::Handle handle) override;
-  void pressEnter() override;
+  std::uint32_t sendInput(std::span<const platform::KeyInput> keys) override;
+  bool keyDown(int virtualKey) override;
+  std::uint16_t scanCodeOf(int virtualKey) override;
   bool notifyIcon(std::uint32_t message, const platform::TrayRecord& record) override;
+  bool showBalloon(const platform::BalloonRecord& balloon) override;
+  bool flashWindow(platform::Handle window, std::uint32_t flags) override;
   void seedRandomFromClock() override;
   double nextRandom() override;
 

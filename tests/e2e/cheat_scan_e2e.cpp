@@ -32,6 +32,8 @@ class ForegroundThief {
     thread_.join();
   }
   HWND window() const { return window_.load(); }
+  // Key messages that reached its window.
+  int keysTyped() const { return keysTyped_.load(); }
 
  private:
   void run() {
@@ -43,14 +45,50 @@ class ForegroundThief {
     MSG message;
     while (GetMessageA(&message, nullptr, 0, 0) > 0) {
       if (message.message == WM_TIMER) SetForegroundWindow(window);
+      if (message.message >= WM_KEYFIRST && message.message <= WM_KEYLAST) ++keysTyped_;
       DispatchMessageA(&message);
     }
     DestroyWindow(window);
   }
   std::atomic<DWORD> threadId_{0};
   std::atomic<HWND> window_{nullptr};
+  std::atomic<int> keysTyped_{0};
   std::thread thread_;
 };
+
+// A balloon the shell shows: a balloon tooltip of the tray's own process.
+struct BalloonSearch {
+  DWORD shell;
+  bool found;
+};
+
+BOOL CALLBACK lookForBalloon(HWND window, LPARAM data) {
+  auto& search = *reinterpret_cast<BalloonSearch*>(data);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(window, &owner);
+  const bool balloon = (GetWindowLongA(window, GWL_STYLE) & 0x40) != 0;  // TTS_BALLOON
+  if (owner == search.shell && className(window) == "tooltips_class32" && balloon &&
+      IsWindowVisible(window)) {
+    search.found = true;
+  }
+  return !search.found;
+}
+
+bool balloonShown() {
+  BalloonSearch search{0, false};
+  GetWindowThreadProcessId(FindWindowA("Shell_TrayWnd", nullptr), &search.shell);
+  EnumWindows(lookForBalloon, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+// The scan code and flags of each Enter key message the stand-in received.
+std::vector<std::string> enterKeys(const std::vector<StandinEvent>& events) {
+  std::vector<std::string> keys;
+  for (const StandinEvent& event : eventsOfKind(events, "key")) {
+    keys.push_back(event.operands[0] + " " + event.operands[1] + " " + event.operands[2]);
+  }
+  return keys;
+}
 
 // Bytes 0 to 58 of the chat line as the punishment leaves them: a space, the
 // command from byte 1, zeros after.
@@ -136,6 +174,9 @@ TEST_F(CheatScanE2E, CheatersAtStartAreListedResetAndKickedOnceEach) {
   EXPECT_EQ(commandsCarriedOut(events), (std::vector<std::string>{"kick 7", "kick 12"}));
   EXPECT_EQ(chatLinesAtEnter(events), (std::vector<std::vector<std::uint8_t>>{
                                           chatCommand("kick 7"), chatCommand("kick 12")}));
+  // Each Enter as a keyboard's: the scan code 1C, pressed and released.
+  EXPECT_EQ(enterKeys(events),
+            (std::vector<std::string>{"down 1c 00", "up 1c c0", "down 1c 00", "up 1c c0"}));
   EXPECT_EQ(listed(settings), (std::vector<std::string>{"Jazz", "Lori"}));
   EXPECT_EQ(memory.read32(at(7, player::hearts)), 3);
   EXPECT_EQ(memory.read32(at(7, player::weapon)), 0);
@@ -236,6 +277,35 @@ TEST_F(CheatScanE2E, WithAnotherWindowInFrontNothingIsTypedAndTheScanTriesAgain)
     tool.kill();
     game.kill();
   }
+}
+
+TEST_F(CheatScanE2E, FromTheTrayABalloonTellsOfACheaterNotKickedAndNothingIsTypedElsewhere) {
+  const std::string log = freshLogPath("balloon.log");
+  startGame("--version 1.23 --log " + log + " --player 1 Host --player 2 Spaz");
+  HWND settings = startTool();
+  chooseFastScan(settings);
+  GameMemory memory(game.id());
+  HWND guard = startGuarding(settings);
+  ASSERT_NE(guard, nullptr);
+  ASSERT_TRUE(waitUntil([&] { return guardStatus(guard) == "ON GUARD"; }, milliseconds(3000)));
+  PostMessageA(guard, WM_COMMAND, 40006, 0);  // "Minimize"
+  ASSERT_TRUE(waitUntil([&] { return !isVisible(guard); }));
+  {
+    ForegroundThief thief;
+    settle(milliseconds(100));
+    EXPECT_FALSE(balloonShown());
+    memory.write32(at(2, player::hearts), 8);
+    EXPECT_TRUE(
+        waitUntil([&] { return memory.read32(at(2, player::hearts)) == 3; }, milliseconds(2000)));
+    // Wine's tray shows a balloon a moment after it is asked for one.
+    EXPECT_TRUE(waitUntil(balloonShown, milliseconds(5000)));
+    screenshot("balloon_not_kicked");
+    EXPECT_EQ(thief.keysTyped(), 0);
+    EXPECT_EQ(memory.read32(at(2, player::inUse)), 1);
+  }
+  EXPECT_TRUE(eventsOfKind(readStandinLog(log), "key").empty());
+  PostMessageA(guard, WM_COMMAND, 40003, 0);  // the tray menu's "Stop"
+  EXPECT_TRUE(waitUntil([&] { return isVisible(settings); }));
 }
 
 TEST_F(CheatScanE2E, AFailingRunOpensTheErrorWindowAndRestartGuardsAgain) {

@@ -1,6 +1,9 @@
 // Guard sessions of the real program beside the stand-in game.
 
 #include <gtest/gtest.h>
+#include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
 
 #include "gamelink/address_set.h"
 #include "tests/e2e/guard_options.h"
@@ -93,6 +96,34 @@ TEST_F(GuardSessionE2E, SafeModeKeepsTheSettingsVisibleButDisabled) {
   click(stop);
   EXPECT_TRUE(waitUntil([&] { return !IsWindow(guard); }));
   EXPECT_TRUE(waitUntil([&] { return isEnabled(settings) && isVisible(settings); }));
+}
+
+// As a restarting Explorer does: it has lost every icon, and once its taskbar
+// is there again it tells every window so.
+TEST_F(GuardSessionE2E, TheIconComesBackWhenTheShellsTaskbarIsMadeAgain) {
+  startGame("--version 1.23");
+  HWND settings = startTool();
+  HWND guard = startGuarding(settings);
+  ASSERT_NE(guard, nullptr);
+  command(guard, kMinimize);
+  ASSERT_TRUE(waitUntil([] { return trayShown(); }));
+  NOTIFYICONDATAA icon{};
+  icon.cbSize = NOTIFYICONDATAA_V1_SIZE;
+  icon.hWnd = guard;
+  icon.uID = 1;
+  ASSERT_TRUE(Shell_NotifyIconA(NIM_DELETE, &icon));
+  ASSERT_TRUE(waitUntil([] { return !trayShown(); }));
+  PostMessageA(guard, RegisterWindowMessageA("TaskbarCreated"), 0, 0);
+  EXPECT_TRUE(waitUntil([] { return trayShown(); }, milliseconds(2000)));
+  // It is the guard window's own icon: its double click brings the window back.
+  PostMessageA(guard, kTrayCallback, 0, kTrayDoubleClick);
+  EXPECT_TRUE(waitUntil([&] { return isVisible(guard) && !IsIconic(guard); }));
+  EXPECT_TRUE(waitUntil([] { return !trayShown(); }));
+  // Shown, the window puts no icon into a new taskbar.
+  PostMessageA(guard, RegisterWindowMessageA("TaskbarCreated"), 0, 0);
+  settle(milliseconds(500));
+  EXPECT_FALSE(trayShown());
+  pressKey(guard, VK_ESCAPE);
 }
 
 TEST_F(GuardSessionE2E, MinimizeHidesInTheTrayAndShowOrADoubleClickBringsItBack) {

@@ -123,6 +123,31 @@ TEST_F(ServerTest, LogsUnknownLinesButNotEmptyOnesNorKicksOfEmptySlots) {
   EXPECT_EQ(server_.eventCount("kick"), 0u);
 }
 
+// lParam as a window gets it: repeat count 1, the scan code, the key flags.
+std::uint32_t keyLParam(std::uint8_t scan, std::uint8_t flags) {
+  return 1u | (std::uint32_t{scan} << 16) | (std::uint32_t{flags} << 24);
+}
+
+TEST_F(ServerTest, LogsTheScanCodeAndFlagsOfEveryEnterKeyMessage) {
+  struct Case {
+    sim::EnterKey key;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {{false, false, keyLParam(0x1C, 0x00)}, "0 key down 1c 00"},
+      {{true, false, keyLParam(0x1C, 0xC0)}, "0 key up 1c c0"},
+      {{false, false, keyLParam(0x00, 0x00)}, "0 key down 00 00"},    // a key with no scan code
+      {{false, true, keyLParam(0x1C, 0x20)}, "0 key sysdown 1c 20"},  // Alt held
+      {{true, true, keyLParam(0x1C, 0xE1)}, "0 key sysup 1c e1"},
+  };
+  for (const Case& c : cases) {
+    server_.noteEnterKey(c.key);
+    EXPECT_EQ(takeEvents(), std::vector<std::string>{c.logged});
+    EXPECT_EQ(server_.lastEnterKey(), std::string(c.logged).substr(6));
+  }
+  EXPECT_EQ(server_.eventCount("key"), std::size(cases));
+}
+
 TEST_F(ServerTest, AnOwnWriteNeitherHidesNorFakesAChangeFromOutside) {
   pokeField(7, player::coins, 0x105);  // coins of slot 7 at 0x5CAAAC; its low byte stays 05
   server_.writeField(7, player::coins, 1);

@@ -56,13 +56,23 @@ TEST_F(StatusTextTest, ListsTheLastTenCommandsWithTheCountOfAll) {
       has(lines, "Bytes changed from outside: " + std::to_string(server_.outsideChangedBytes())));
 }
 
+TEST_F(StatusTextTest, ShowsHowManyEnterKeysCameAndTheLastOne) {
+  seatPlayers(1);
+  EXPECT_TRUE(has(sim::statusLines(server_, 0xE8, 40),
+                  "Enter keys: 0   last (message, scan code, flags): "));
+  server_.noteEnterKey({false, false, 0x001C0001});
+  server_.noteEnterKey({true, false, 0xC01C0001});
+  EXPECT_TRUE(has(sim::statusLines(server_, 0xE8, 40),
+                  "Enter keys: 2   last (message, scan code, flags): up 1c c0"));
+}
+
 TEST_F(StatusTextTest, ThirtyTwoPlayersFitTheWindowWithTheRestCounted) {
   seatPlayers(32);
-  // Twelve lines around the table; it takes its heading and the count.
+  // Thirteen lines around the table; it takes its heading and the count.
   for (std::size_t rows : {29u, 20u}) {
     const Lines lines = sim::statusLines(server_, 0xE8, rows);
     ASSERT_EQ(lines.size(), rows);
-    const std::size_t shownSlots = rows - 12 - 2;
+    const std::size_t shownSlots = rows - 13 - 2;
     const std::string rest = "  ... " + std::to_string(32 - shownSlots) + " more seated, slots " +
                              std::to_string(shownSlots + 1) + " to 32";
     EXPECT_TRUE(has(lines, rest)) << rows;

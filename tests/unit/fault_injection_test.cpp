@@ -425,7 +425,8 @@ constexpr Then kJazzKicked{Session::kicked, Session::guarding};
 constexpr Then kKickedThenEnds{Session::kicked, Session::ended};
 constexpr Then kGoneFromThePunishment{Session::listedThenEnded, Session::ended};
 constexpr Then kEnterIntoAGoneGame{Session::enterInVain, Session::ended};
-// A write of the command failed: no Enter; the next scan finds the game gone.
+// A write of the command failed, or the game was gone from the front just
+// before Enter: no Enter; the next scan finds the game gone.
 constexpr Then kNothingSentThenEnds{Session::nothingSent, Session::ended};
 // Writes failing before the reset of his hearts: nothing of the reset or the
 // command lands, no Enter is pressed, and the next scan catches him again.
@@ -457,7 +458,14 @@ constexpr Stretch<Then> kCheater[] = {
      kResetNotKicked},
     {WriteProcessMemory, 66, "letcount, the chat line and byte 0", kNothingSentThenEnds,
      kJazzKicked, kResetNotKicked},
-    {PressEnter, 1, "Enter", kEnterIntoAGoneGame, kJazzKicked, kJazzKicked},
+    // Gone after the command is written, the game's window is no longer in
+    // front when it is looked at again just before Enter.
+    {ScanCode, 1, "the scan code of Enter", kNothingSentThenEnds, kJazzKicked, kJazzKicked},
+    {KeyDown, 5, "Alt, Ctrl, Shift and the Windows keys", kNothingSentThenEnds, kJazzKicked,
+     kJazzKicked},
+    {ForegroundWindow, 1, "the window in front just before Enter", kNothingSentThenEnds,
+     kJazzKicked, kJazzKicked},
+    {SendInput, 1, "Enter", kEnterIntoAGoneGame, kJazzKicked, kJazzKicked},
     {CloseHandle, 1, "the close", kKickedThenEnds, kJazzKicked, kJazzKicked},
 };
 
@@ -499,6 +507,11 @@ constexpr Stretch<Then> kHost[] = {
      kHostCaught},
     {SetForegroundWindow, 1, "the settings window to the front", kHostCaught, kHostCaught,
      kHostCaught},
+    // The game keeps the front, so the settings window flashes.
+    {ForegroundWindow, 1, "the window in front", kHostCaught, kHostCaught, kHostCaught},
+    {WindowProcessId, 1, "its process", kHostCaught, kHostCaught, kHostCaught},
+    {OwnProcessId, 1, "this program's process", kHostCaught, kHostCaught, kHostCaught},
+    {FlashWindow, 1, "the settings window flashed", kHostCaught, kHostCaught, kHostCaught},
 };
 
 TEST(FaultInjection, ScanThatCatchesTheHost) {

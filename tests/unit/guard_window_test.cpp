@@ -142,6 +142,61 @@ TEST_F(GuardWindowTest, BothSpellingsToggleTheSameCheaterListWindow) {
   EXPECT_FALSE(program.form5.visible());
 }
 
+// Explorer starts again with an empty tray and tells every window so.
+TEST_F(GuardWindowTest, ARestartedTaskbarGetsTheIconBackWithTheSameRecord) {
+  choose(guard().mnuMini);
+  const platform::TrayRecord added = system.trayCalls().back().record;
+  system.restartShell();
+  toolkit.broadcastTaskbarCreated();
+  ASSERT_EQ(iconsShown(), 1u);
+  const platform::TrayCall& again = system.trayCalls().back();
+  EXPECT_EQ(again.message, platform::kNimAdd);
+  EXPECT_EQ(std::memcmp(&again.record, &added, sizeof added), 0);
+  // The icon works as before: a double click brings the window back.
+  trayEvent(515);
+  EXPECT_TRUE(guard().visible());
+  EXPECT_EQ(iconsShown(), 0u);
+}
+
+TEST_F(GuardWindowTest, ARestartedTaskbarGetsNoIconWhileTheWindowIsShown) {
+  const auto trayCallsAfterARestart = [&] {
+    const std::size_t before = system.trayCalls().size();
+    system.restartShell();
+    toolkit.broadcastTaskbarCreated();
+    return system.trayCalls().size() - before;
+  };
+  EXPECT_EQ(trayCallsAfterARestart(), 0u);  // never in the tray
+  choose(guard().mnuMini);
+  choose(guard().mnuRestore);
+  EXPECT_EQ(trayCallsAfterARestart(), 0u);  // back from it
+  choose(guard().mnuMini);
+  guard().Command1.click();
+  EXPECT_EQ(trayCallsAfterARestart(), 0u);  // the session is over
+  EXPECT_EQ(iconsShown(), 0u);
+}
+
+TEST_F(GuardWindowTest, UnderTheErrorWindowTheIconComesBackToo) {
+  // The error window takes the guard window's input, not the shell's news.
+  choose(guard().mnuMini);
+  toolkit.onModal = [&](tk::Form&) {
+    EXPECT_FALSE(guard().enabled());
+    system.restartShell();
+    toolkit.broadcastTaskbarCreated();
+    EXPECT_EQ(iconsShown(), 1u);
+    program.form4.Command3.click();  // "Stop"
+  };
+  const platform::Handle game = system.findWindow("DDWndClass", nullptr);
+  system.setForeground(game);
+  // Handed the game's process as a scan hands it over, with no slot to type.
+  guard().PHandTXT.setNumber(system.openProcess(0x1F0FFF, false, system.windowProcessId(game)));
+  guard().Itxt.setText("");
+  guard().Timer2.setEnabled(true);
+  toolkit.advance(53);  // the punishment fails on the empty slot text
+  EXPECT_EQ(toolkit.messageBoxes().size(), 0u);
+  EXPECT_FALSE(guard().loaded());
+  EXPECT_EQ(iconsShown(), 0u);
+}
+
 TEST_F(GuardWindowTest, ExitFromTheButtonMenuEndsAtOnce) {
   EXPECT_THROW(choose(guard().mnuExit2), tk::ProgramEnded);
 }

@@ -65,8 +65,9 @@ inline std::ostream& operator<<(std::ostream& out, SystemCall call) {
   constexpr const char* kNames[] = {
       "FindWindow",         "WindowProcessId", "ForegroundWindow", "SetForegroundWindow",
       "BringWindowToTop",   "ShowWindowAsync", "OpenProcess",      "ReadProcessMemory",
-      "WriteProcessMemory", "CloseHandle",     "PressEnter",       "NotifyIcon",
-      "SeedRandom",         "NextRandom"};
+      "WriteProcessMemory", "CloseHandle",     "SendInput",        "NotifyIcon",
+      "SeedRandom",         "NextRandom",      "OwnProcessId",     "KeyDown",
+      "ScanCode",           "FlashWindow"};
   return out << kNames[static_cast<int>(call)];
 }
 inline std::ostream& operator<<(std::ostream& out, const FakeWrite& write) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "guard/cheat_scan.h"
 #include "tests/unit/server_fixture.h"
@@ -87,6 +88,94 @@ TEST_F(PunishmentTest, WritesLetcountTheClearingTheCommandAndByteZeroThenPresses
   EXPECT_EQ(writesBeforeEnter, expected.size());
   EXPECT_TRUE(system.takeWriteRecords().empty());  // nothing after Enter
   EXPECT_EQ(system.enterPresses().size(), 1u);
+}
+
+TEST_F(PunishmentTest, EnterGoesInAsAKeyboardsWithItsScanCode) {
+  catchCheater(7);
+  punish();
+  // Press and release, each with the virtual key and the scan code, as a
+  // game reading the keyboard by scan codes (DirectInput, raw input) needs.
+  const platform::KeyInput press{platform::kVkReturn, 0x1C, 0};
+  const platform::KeyInput release{platform::kVkReturn, 0x1C, platform::kKeyEventKeyUp};
+  EXPECT_EQ(system.keyEvents(), (std::vector<platform::FakeKeyEvent>{{press, server.window},
+                                                                     {release, server.window}}));
+  EXPECT_EQ(server.carriedOut, std::vector<std::string>{"kick 7"});
+}
+
+// What each way of typing nothing leaves: "ERROR", the handle closed, nothing
+// pressed, the scan again in 151 ms, and the host told why.
+struct NotPressedCase {
+  const char* what;
+  std::function<void(platform::FakeSystem&)> arrange;
+  const char* why;
+};
+
+TEST_F(PunishmentTest, WhatCannotGoInOnlyIntoTheGameIsNotPressedAtAll) {
+  const platform::Handle other = system.addWindow("Notepad", "Untitled", 300);
+  const auto holding = [](int key) {
+    return [key](platform::FakeSystem& system) { system.keysHeld = {key}; };
+  };
+  const NotPressedCase cases[] = {
+      {"Alt held", holding(platform::kVkMenu), "Alt, Ctrl, Shift or a Windows key was held down"},
+      {"Ctrl held", holding(platform::kVkControl),
+       "Alt, Ctrl, Shift or a Windows key was held down"},
+      {"Shift held", holding(platform::kVkShift),
+       "Alt, Ctrl, Shift or a Windows key was held down"},
+      {"the left Windows key held", holding(platform::kVkLeftWindows),
+       "Alt, Ctrl, Shift or a Windows key was held down"},
+      {"the right Windows key held", holding(platform::kVkRightWindows),
+       "Alt, Ctrl, Shift or a Windows key was held down"},
+      // The game was in front at the window check, and lost it while the
+      // command was being written.
+      {"another window in front just before Enter",
+       [other](platform::FakeSystem& system) {
+         system.onCall = [&system, other](platform::SystemCall call) {
+           if (call == platform::SystemCall::KeyDown) system.setForeground(other);
+         };
+       },
+       "the game was not in front"},
+      {"SendInput takes neither event",
+       [](platform::FakeSystem& system) { system.faults.inputsTaken = 0; },
+       "Windows did not let the Enter key through"},
+      {"SendInput takes the press only",
+       [](platform::FakeSystem& system) { system.faults.inputsTaken = 1; },
+       "Windows did not let the Enter key through"},
+  };
+  for (const NotPressedCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    catchCheater(7);
+    const platform::Handle handle = guard().PHandTXT.number();
+    const std::size_t flashes = system.flashes().size();
+    const std::size_t keyEvents = system.keyEvents().size();
+    c.arrange(system);
+    punish();
+    system.onCall = nullptr;
+    const std::size_t taken =
+        system.faults.inputsTaken < 0 ? 0u : static_cast<std::size_t>(system.faults.inputsTaken);
+    // A press that went in alone still sends the line; the run cannot know.
+    EXPECT_EQ(server.carriedOut.size(), taken >= 1 ? 1u : 0u);
+    EXPECT_EQ(guard().Label2.caption(), "ERROR");
+    EXPECT_FALSE(system.handleOpen(handle));
+    EXPECT_EQ(toolkit.dueTime(guard().Timer5), toolkit.now() + 151);
+    // Not in the tray, the guard window flashes; the text goes into a balloon
+    // only from the tray.
+    ASSERT_EQ(system.flashes().size(), flashes + 1);
+    EXPECT_EQ(system.flashes().back(), (platform::FakeFlash{guard().handle(), 0xF}));
+    // Nothing went in, or only what the system took of it.
+    EXPECT_EQ(system.keyEvents().size(), keyEvents + taken);
+    // Once nothing is in the way, the next cheat of his is punished.
+    system.keysHeld.clear();
+    system.faults.inputsTaken = -1;
+    system.setForeground(server.window);
+    server.carriedOut.clear();
+    server.seat(7, "Cheater");
+    server.set32(7, player::hearts, 7);
+    toolkit.advance(151 + 53);
+    EXPECT_EQ(server.carriedOut, std::vector<std::string>{"kick 7"});
+    server.carriedOut.clear();
+    guard().HaltGuard();
+    system.takeWriteRecords();
+  }
 }
 
 TEST_F(PunishmentTest, ANormalRunClosesTheHandleAndScansAgain151MsLater) {

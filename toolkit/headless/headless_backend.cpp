@@ -88,6 +88,15 @@ void HeadlessBackend::timerChanged(Timer& timer) {
   }
 }
 
+void HeadlessBackend::broadcastTaskbarCreated() {
+  // Copied: a form's handler may load or unload forms.
+  std::vector<Form*> forms;
+  for (const auto& [form, window] : windows_) forms.push_back(const_cast<Form*>(form));
+  for (Form* form : forms) {
+    if (windows_.count(form) != 0) form->shellTaskbarCreated();
+  }
+}
+
 void HeadlessBackend::createForm(Form& form) {
   windows_[&form] = system_.addWindow(kFormClass, form.caption(),
                                       platform::FakeSystem::kOwnProcessId, false);

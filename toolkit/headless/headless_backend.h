@@ -39,6 +39,11 @@ class HeadlessBackend final : public Backend {
   // When the timer fires next, or -1 when it does not run.
   std::int64_t dueTime(const Timer& timer) const;
 
+  // --- the shell
+  // Explorer's broadcast once its taskbar is made again: every loaded form
+  // hears it.
+  void broadcastTaskbarCreated();
+
   // --- what the program showed
   const std::vector<MessageBoxCall>& messageBoxes() const { return messageBoxes_; }
   int beeps() const { return beeps_; }
@@ -72,6 +77,7 @@ class HeadlessBackend final : public Backend {
   void messageBox(const std::string& text, const std::string& title) override;
   void beep() override { ++beeps_; }
   void popupMenu(Form& form, Menu& menu) override;
+  std::int64_t milliseconds() const override { return now_; }
 
  private:
   [[noreturn]] void exitProcess() override;

@@ -79,6 +79,7 @@ Win32Backend::Win32Backend(HINSTANCE instance)
   INITCOMMONCONTROLSEX classes{sizeof classes, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&classes);
   registerClasses();
+  taskbarCreated_ = RegisterWindowMessageA("TaskbarCreated");
   // Message-only, so that no FindWindow of the program's or anyone else's sees it.
   timerWindow_ = CreateWindowExA(0, kTimerClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
                                  instance, this);
@@ -143,6 +144,11 @@ void Win32Backend::createForm(Form& form) {
   FormWindow& made = *window;
   forms_.push_back(std::move(window));
   made.create(defaultOwner(form));
+  // Run as administrator, the program would not hear a restarted Explorer
+  // (of lower integrity) unless the message filter lets its broadcast in.
+  if (made.window != nullptr && taskbarCreated_ != 0) {
+    ChangeWindowMessageFilterEx(made.window, taskbarCreated_, MSGFLT_ALLOW, nullptr);
+  }
 }
 
 void Win32Backend::destroyForm(Form& form) {
@@ -284,6 +290,10 @@ LRESULT Win32Backend::formMessage(FormWindow& window, UINT message, WPARAM wPara
                                   LPARAM lParam) {
   Form& form = window.form;
   const bool listening = form.loaded() && !window.destroying;
+  if (message == taskbarCreated_ && taskbarCreated_ != 0) {
+    if (listening) guarded([&form] { form.shellTaskbarCreated(); });
+    return 0;
+  }
   switch (message) {
     case WM_ERASEBKGND:
       window.eraseBackground(reinterpret_cast<HDC>(wParam));
@@ -552,6 +562,10 @@ void Win32Backend::popupMenu(Form& form, Menu& menu) {
   TrackPopupMenu(popup, TPM_LEFTALIGN | TPM_RIGHTBUTTON, cursor.x, cursor.y, 0, owner, nullptr);
   PostMessageA(owner, WM_NULL, 0, 0);
   DestroyMenu(popup);
+}
+
+std::int64_t Win32Backend::milliseconds() const {
+  return static_cast<std::int64_t>(GetTickCount64());
 }
 
 void Win32Backend::exitProcess() { ExitProcess(0); }

@@ -51,6 +51,7 @@ class Win32Backend final : public Backend {
   void messageBox(const std::string& text, const std::string& title) override;
   void beep() override;
   void popupMenu(Form& form, Menu& menu) override;
+  std::int64_t milliseconds() const override;
 
  private:
   [[noreturn]] void exitProcess() override;
@@ -83,6 +84,8 @@ class Win32Backend final : public Backend {
 
   win32::Screen screen_;
   std::string programName_;
+  // Explorer's broadcast when its taskbar is made again.
+  UINT taskbarCreated_ = 0;
   HWND timerWindow_ = nullptr;
   // The hidden owner of the forms that stay out of the taskbar.
   HWND ownerWindow_ = nullptr;

@@ -1,0 +1,238 @@
+// What the host hears while he looks at another program: a punishment that
+// could not be typed, the stop for a cheating host, the error window. From
+// the tray a balloon tells him, at most one a minute; otherwise the window
+// concerned flashes in the taskbar. Nothing is brought to the front by force
+// and no key goes anywhere but into the game. The foreground lock of Windows
+// (a program in the background cannot take the front) is not there under
+// Wine, so it is shown here.
+
+#include <gtest/gtest.h>
+
+#include "guard/failure_frame.h"
+#include "tests/unit/server_fixture.h"
+#include "toolkit/runtime_error.h"
+
+namespace quellmark::testing {
+namespace {
+
+constexpr std::uint32_t kFlashUntilInFront = 0xF;  // caption and button, until in front
+
+class HostNoticeTest : public ServerTest {
+ protected:
+  void SetUp() override {
+    form1.show();
+    server.run();
+    server.seat(1, "Host");
+    server.seat(2, "Spaz");
+    other = system.addWindow("Notepad", "Untitled", 300);
+    // As on Windows: the program the host works in keeps the front.
+    system.foregroundLocked = true;
+  }
+  void startGuarding(int refreshEntry = 1) {
+    form1.Combo2.setListIndex(refreshEntry);
+    form1.Command2.click();
+    ASSERT_TRUE(guard().visible());
+  }
+  void hideInTray() {
+    guard().mnuMini.click();
+    ASSERT_TRUE(guard().iconInTray());
+  }
+  // Spaz cheats, and the next scan catches him.
+  void spazCheats() { server.set32(2, player::hearts, 9); }
+  // The host holds a key in the other program, or not: either way nothing
+  // may be typed there.
+  void expectNothingTypedAnywhere() {
+    EXPECT_TRUE(system.keyEvents().empty());
+    EXPECT_TRUE(server.carriedOut.empty());
+  }
+
+  platform::Handle other = 0;
+};
+
+struct ActionCase {
+  int action;
+  const char* text;
+};
+
+TEST_F(HostNoticeTest, FromTheTrayABalloonSaysWhoWasNotPunishedAndWhy) {
+  const ActionCase cases[] = {
+      {0, "Could not kick Spaz: the game was not in front."},
+      {1, "Could not ban Spaz: the game was not in front."},
+  };
+  for (const ActionCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    Sandbox box;  // a fresh program each: the balloon's minute starts anew
+    GameServer game(box.system, box.program);
+    box.program.form1.show();
+    game.run();
+    game.seat(2, "Spaz");
+    box.program.form1.Combo3.setListIndex(c.action);
+    box.program.form1.Command2.click();
+    box.program.form3.mnuMini.click();
+    box.system.foregroundLocked = true;
+    box.system.setForeground(box.system.addWindow("Notepad", "Untitled", 300));
+    game.set32(2, player::hearts, 9);
+    box.toolkit.advance(150 + 53);
+    ASSERT_EQ(box.system.balloons().size(), 1u);
+    const platform::BalloonRecord& balloon = box.system.balloons()[0];
+    EXPECT_EQ(balloon.hWnd, box.program.form3.handle());
+    EXPECT_EQ(balloon.uID, 1u);
+    EXPECT_EQ(balloon.uFlags, 0x10u);  // NIF_INFO
+    EXPECT_EQ(balloon.szInfoTitle, "Quellmark Server");
+    EXPECT_EQ(balloon.szInfo, c.text);
+    EXPECT_EQ(balloon.dwInfoFlags, 2u);  // a warning
+    EXPECT_TRUE(box.system.flashes().empty());
+    EXPECT_EQ(box.program.form3.Label2.caption(), "ERROR");
+    EXPECT_TRUE(box.system.keyEvents().empty());
+    box.program.form3.Command1.click();
+  }
+}
+
+TEST_F(HostNoticeTest, AtMostOneBalloonAMinuteTheFirstAtOnce) {
+  startGuarding();  // a scan every second
+  hideInTray();
+  system.setForeground(other);
+  std::vector<std::int64_t> shownAt;
+  // An hour of a cheater caught at every scan and never kicked.
+  for (int second = 0; second < 3600; ++second) {
+    spazCheats();
+    toolkit.advance(1000);
+    while (shownAt.size() < system.balloons().size()) shownAt.push_back(toolkit.now());
+  }
+  ASSERT_EQ(shownAt.size(), 60u);
+  EXPECT_LE(shownAt[0], 1000);  // the first catch, 150 + 53 ms after the start
+  for (std::size_t i = 1; i < shownAt.size(); ++i) {
+    const std::int64_t gap = shownAt[i] - shownAt[i - 1];
+    EXPECT_GE(gap, 60000) << i;
+    EXPECT_LE(gap, 61000) << i;  // the first catch once the minute is up
+  }
+  expectNothingTypedAnywhere();
+  EXPECT_TRUE(system.flashes().empty());
+  EXPECT_TRUE(toolkit.messageBoxes().empty());
+}
+
+TEST_F(HostNoticeTest, OutsideTheTrayTheGuardWindowFlashesUntilTheHostTurnsToIt) {
+  startGuarding();
+  system.setForeground(other);
+  spazCheats();
+  toolkit.advance(1000);
+  EXPECT_EQ(system.flashes(),
+            (std::vector<platform::FakeFlash>{{guard().handle(), kFlashUntilInFront}}));
+  EXPECT_TRUE(system.balloons().empty());
+  EXPECT_EQ(system.foregroundWindow(), other);  // nothing was brought forward
+  expectNothingTypedAnywhere();
+}
+
+// Windows keeps the front with the program the host works in: the scan's
+// BringWindowToTop of the game is refused, so the game is not in front when
+// Enter is due, and nothing is typed into the program that is.
+TEST_F(HostNoticeTest, UnderTheForegroundLockTheGameStaysBehindAndNothingIsTyped) {
+  startGuarding();
+  hideInTray();
+  system.setForeground(other);
+  spazCheats();
+  toolkit.advance(1000);
+  EXPECT_EQ(system.broughtToTop(), std::vector<platform::Handle>{server.window});
+  EXPECT_EQ(system.foregroundWindow(), other);
+  ASSERT_EQ(system.balloons().size(), 1u);
+  EXPECT_EQ(system.balloons()[0].szInfo, "Could not kick Spaz: the game was not in front.");
+  expectNothingTypedAnywhere();
+  // Without the lock (as under Wine) the game comes forward and Spaz goes.
+  system.foregroundLocked = false;
+  spazCheats();
+  toolkit.advance(1000);
+  EXPECT_EQ(server.carriedOut, std::vector<std::string>{"kick 2"});
+}
+
+struct HostCheatCase {
+  const char* what;
+  bool locked;
+  bool flashed;
+};
+
+TEST_F(HostNoticeTest, ACheatingHostIsToldByTheFlashingSettingsWindowWhenItCannotComeForward) {
+  const HostCheatCase cases[] = {
+      // The settings window takes the front, and its notice with it.
+      {"the front may be taken", false, false},
+      {"the foreground lock keeps the game in front", true, true},
+  };
+  for (const HostCheatCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    Sandbox box;
+    GameServer game(box.system, box.program);
+    Form1& settings = box.program.form1;
+    settings.show();
+    game.run();
+    game.seat(1, "Host");
+    settings.Check16.setValue(1);  // "No Food"
+    box.toolkit.advance(50);       // the settings window finds its own handle
+    settings.Command2.click();
+    box.program.form3.mnuMini.click();  // in the tray: the session's end takes the icon away
+    box.system.foregroundLocked = c.locked;
+    game.set32(1, player::food, 3);
+    bool flashedBeforeTheNotice = false;
+    box.toolkit.onMessageBox = [&](const tk::MessageBoxCall&) {
+      flashedBeforeTheNotice = !box.system.flashes().empty();
+    };
+    box.toolkit.advance(200);
+    EXPECT_EQ(box.toolkit.messageBoxes(),
+              (std::vector<tk::MessageBoxCall>{
+                  {"Project Quellmark has stopped because server cheated.", "Warning"}}));
+    EXPECT_TRUE(box.system.balloons().empty());
+    if (c.flashed) {
+      EXPECT_EQ(box.system.flashes(),
+                (std::vector<platform::FakeFlash>{{settings.handle(), kFlashUntilInFront}}));
+      EXPECT_TRUE(flashedBeforeTheNotice);
+      EXPECT_EQ(box.system.foregroundWindow(), game.window);
+    } else {
+      EXPECT_TRUE(box.system.flashes().empty());
+      EXPECT_EQ(box.system.foregroundWindow(), settings.handle());
+    }
+  }
+}
+
+struct ErrorWindowCase {
+  const char* what;
+  bool inTray;
+  bool ownWindowInFront;
+};
+
+TEST_F(HostNoticeTest, TheErrorWindowOpeningBehindAnotherProgramIsToldOfOnce) {
+  const ErrorWindowCase cases[] = {
+      {"from the tray", true, false},
+      {"outside the tray", false, false},
+      {"with the program's own window in front", false, true},
+  };
+  for (const ErrorWindowCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    startGuarding();
+    if (c.inTray) hideInTray();
+    system.setForeground(c.ownWindowInFront ? guard().handle() : server.window);
+    const std::size_t balloons = system.balloons().size();
+    const std::size_t flashes = system.flashes().size();
+    std::int32_t errorWindow = 0;
+    toolkit.onModal = [&](tk::Form& shown) {
+      errorWindow = shown.handle();
+      program.form4.Command3.click();  // "Stop"
+    };
+    RoutineRun run("sub =Test_timer - ");
+    runInFailureFrame(program, run, [] { throw tk::overflowError(); });
+    ASSERT_NE(errorWindow, 0);
+    const bool toldByBalloon = system.balloons().size() > balloons;
+    const bool toldByFlash = system.flashes().size() > flashes;
+    EXPECT_EQ(toldByBalloon, c.inTray && !c.ownWindowInFront);
+    EXPECT_EQ(toldByFlash, !c.inTray && !c.ownWindowInFront);
+    if (toldByBalloon) {
+      EXPECT_EQ(
+          system.balloons().back().szInfo,
+          "Guarding stopped after an error. Switch to the Quellmark error window to see why.");
+    }
+    if (toldByFlash) {
+      EXPECT_EQ(system.flashes().back(), (platform::FakeFlash{errorWindow, kFlashUntilInFront}));
+    }
+    EXPECT_TRUE(system.keyEvents().empty());
+  }
+}
+
+}  // namespace
+}  // namespace quellmark::testing
