@@ -32,6 +32,17 @@ missing=()
 while IFS= read -r text; do
   is_composed "$text" && continue
   quoted=$((quoted + 1))
+  # "Could not kick NAME: why." is put together from the action, the
+  # cheater's name and the reason; the reason must be the program's.
+  case "$text" in
+    "Could not kick NAME: "*.)
+      reason=${text#Could not kick NAME: }
+      reason=${reason%.}
+      grep -qF -- "\"$reason\"" <<<"$sources" && grep -qF -- '"Could not "' <<<"$sources" ||
+        missing+=("\"$text\"")
+      continue
+      ;;
+  esac
   grep -qF -- "$text" <<<"$sources" || missing+=("\"$text\"")
 done < <(awk '/^```/ { code = !code; next } !code' "$guide" | grep -o '"[^"]*"' | tr -d '"' | sort -u)
 check "$([ ${#missing[@]} = 0 ]; echo $?)" \
