@@ -18,6 +18,25 @@ using win32::Shape;
 
 namespace {
 
+// Lets the message reach the window from programs of lower integrity.
+// ChangeWindowMessageFilterEx came with Windows 7, so it is looked up rather
+// than imported: on Vista the program would not start at all. There the older
+// filter, for the whole process, lets the message in.
+void allowFromLowerIntegrity(HWND window, UINT message) {
+  HMODULE user32 = GetModuleHandleA("user32.dll");
+  if (user32 == nullptr) return;
+  using ForTheWindow = BOOL(WINAPI*)(HWND, UINT, DWORD, PCHANGEFILTERSTRUCT);
+  using ForTheProcess = BOOL(WINAPI*)(UINT, DWORD);
+  // Through void (*)(), which any function pointer converts to and back from.
+  using AnyFunction = void (*)();
+  if (FARPROC found = GetProcAddress(user32, "ChangeWindowMessageFilterEx")) {
+    reinterpret_cast<ForTheWindow>(reinterpret_cast<AnyFunction>(found))(window, message,
+                                                                         MSGFLT_ALLOW, nullptr);
+  } else if (FARPROC older = GetProcAddress(user32, "ChangeWindowMessageFilter")) {
+    reinterpret_cast<ForTheProcess>(reinterpret_cast<AnyFunction>(older))(message, MSGFLT_ADD);
+  }
+}
+
 constexpr const char* kTimerClass = "QuellmarkTimers";
 constexpr const char* kOwnerClass = "QuellmarkOwner";
 // Sent to the timer window, which nothing else posts to, once per posted task.
@@ -147,7 +166,7 @@ void Win32Backend::createForm(Form& form) {
   // Run as administrator, the program would not hear a restarted Explorer
   // (of lower integrity) unless the message filter lets its broadcast in.
   if (made.window != nullptr && taskbarCreated_ != 0) {
-    ChangeWindowMessageFilterEx(made.window, taskbarCreated_, MSGFLT_ALLOW, nullptr);
+    allowFromLowerIntegrity(made.window, taskbarCreated_);
   }
 }
 
