@@ -48,23 +48,21 @@ done < <(awk '/^```/ { code = !code; next } !code' "$guide" | grep -o '"[^"]*"' 
 check "$([ ${#missing[@]} = 0 ]; echo $?)" \
   "the $quoted texts the guide quotes are the program's${missing:+ (not found: ${missing[*]})}"
 
-named=0
-missing=()
-while IFS= read -r name; do
-  named=$((named + 1))
-  grep -qF -- "\"$name\"" <<<"$sources" || missing+=("$name")
-done < <(grep -o '\*\*[^*]*\*\*' "$guide" | tr -d '*' | sort -u)
-check "$([ ${#missing[@]} = 0 ]; echo $?)" \
-  "the $named settings and buttons the guide names are captions of the program${missing:+ (not found: ${missing[*]})}"
+# Each name on standard input must be a caption the sources quote.
+check_captions() {
+  local what="$1" name named=0
+  local -a missing=()
+  while IFS= read -r name; do
+    named=$((named + 1))
+    grep -qF -- "\"$name\"" <<<"$sources" || missing+=("$name")
+  done
+  check "$([ ${#missing[@]} = 0 ]; echo $?)" \
+    "the $named $what are captions of the program${missing:+ (not found: ${missing[*]})}"
+}
 
-# The same for the settings in the first column of the guide's tables.
-named=0
-missing=()
-while IFS= read -r name; do
-  named=$((named + 1))
-  grep -qF -- "\"$name\"" <<<"$sources" || missing+=("$name")
-done < <(sed -n 's/^| \(Shields\|Weapons\|Misc\) | \([^|]*\) |.*/\2/p' "$guide" |
-         sed 's/ *$//' | sort -u)
-check "$([ ${#missing[@]} = 0 ]; echo $?)" \
-  "the $named check boxes the guide's tables list are captions of the program${missing:+ (not found: ${missing[*]})}"
+check_captions "settings and buttons the guide names" < <(
+  grep -o '\*\*[^*]*\*\*' "$guide" | tr -d '*' | sort -u)
+# The settings in the first column of the guide's tables.
+check_captions "check boxes the guide's tables list" < <(
+  sed -n 's/^| \(Shields\|Weapons\|Misc\) | \([^|]*\) |.*/\2/p' "$guide" | sed 's/ *$//' | sort -u)
 exit "$failed"
