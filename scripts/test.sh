@@ -133,6 +133,15 @@ list_tests() {
     tr -d '\r' | awk '/^[^ ]/ { suite = $1 } /^  [^ ]/ { print suite $1 }'
 }
 
+# The jobs of an end-to-end suite, a test each. A program that lists nothing
+# runs whole, so that whatever keeps it from listing shows as its failure
+# rather than as a suite that is not there.
+suite_jobs() {
+  local suite="$1" tests
+  tests=$(list_tests "$2")
+  if [ -n "$tests" ]; then sed "s/^/$suite /" <<<"$tests"; else echo "$suite *"; fi
+}
+
 # Every job of the Wine sessions with its expected time: the end-to-end suites
 # test by test, the other programs whole. A job not in the durations file is
 # taken for ten seconds.
@@ -141,8 +150,8 @@ plan_jobs() {
     for suite in win32-unit win64-unit win32-sim win32-toolkit win64-toolkit captions; do
       echo "$suite *"
     done
-    list_tests build/win32/tests/e2e_tests.exe | sed 's/^/win32-e2e /'
-    list_tests build/win64/tests/e2e_tests.exe | sed 's/^/win64-e2e /'
+    suite_jobs win32-e2e build/win32/tests/e2e_tests.exe
+    suite_jobs win64-e2e build/win64/tests/e2e_tests.exe
   } >"$work/jobs"
   awk 'NR == FNR { if ($0 !~ /^#/) known[$1 " " $3] = $2; next }
        { key = $1 " " $2; print (key in known ? known[key] : 10000), $1, $2 }' \
