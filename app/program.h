@@ -28,6 +28,11 @@ struct Program {
     return front != 0 && system.windowProcessId(front) != system.ownProcessId();
   }
 
+  // The window flashes in the taskbar until the host turns to it.
+  void flashUntilTurnedTo(platform::Handle window) {
+    system.flashWindow(window, platform::kFlashAll | platform::kFlashUntilForeground);
+  }
+
   // The cheater list window exists, hidden, from the first time its list is
   // used, so that entries added before it is first shown are in it.
   Form5& cheaterListWindow() {

@@ -165,9 +165,7 @@ void Form1::ServerCheat() {
   // A program in the background may not take the front: the notice would
   // wait unseen behind the game. The session's end has taken the tray icon
   // away already, so no balloon can tell; the settings window flashes instead.
-  if (program_.anotherProgramInFront()) {
-    program_.system.flashWindow(handle(), platform::kFlashAll | platform::kFlashUntilForeground);
-  }
+  if (program_.anotherProgramInFront()) program_.flashUntilTurnedTo(handle());
   program_.tell("Project Quellmark has stopped because server cheated.", "Warning");
   Frame1.setVisible(false);
   Frame2.setVisible(false);

@@ -73,10 +73,7 @@ void Form3::RemoveFromTray() {
 
 void Form3::TellHost(const std::string& text, std::int32_t concernedWindow) {
   if (!iconInTray_) {
-    if (concernedWindow != 0) {
-      program_.system.flashWindow(concernedWindow,
-                                  platform::kFlashAll | platform::kFlashUntilForeground);
-    }
+    if (concernedWindow != 0) program_.flashUntilTurnedTo(concernedWindow);
     return;
   }
   const std::int64_t now = program_.toolkit.milliseconds();
