@@ -38,6 +38,8 @@ Form3::Form3(Program& program) : tk::Form(program.toolkit, guardDesign()), progr
   onCloseBox = [this] { Command1_Click(); };
   // The host turned to the window: what it flashed for is told now.
   onActivate = [this] { notices.hostTurnedToGuardWindow(); };
+  onDeactivate = [this] { notices.hostTurnedAway(); };
+  onNoteDismissed = [this] { notices.noteDismissed(); };
   // A click on the balloon of the error window's notice leads to that
   // window, which holds this one disabled.
   heardWhileDisabled = {kTrayBalloonClick};

@@ -131,9 +131,10 @@ TEST_F(LockedDesktopTest, ADisconnectDuringAPunishmentCountsItsCheater) {
     system.connectSession(isRemote);
     toolkit.advance(10);
     ASSERT_EQ(system.balloons().size(), balloons + 1);
-    EXPECT_EQ(system.balloons().back().szInfo,
-              "While the desktop was locked, Quellmark reset 1 cheater but could not kick them: "
-              "Spaz. Keep the desktop unlocked and connected while you host.");
+    EXPECT_EQ(
+        system.balloons().back().szInfo,
+        "While the desktop was locked, Quellmark reset 1 cheater but could not kick that player: "
+        "Spaz. Keep the desktop unlocked and connected while you host.");
   }
 }
 
@@ -215,9 +216,10 @@ TEST_F(LockedDesktopTest, AKickGivenUpOnADesktopAwayLeavesTheChatLineAsItWas) {
     system.unlockSession();
     toolkit.advance(10);
     ASSERT_EQ(system.balloons().size(), balloons + 1);
-    EXPECT_EQ(system.balloons().back().szInfo,
-              "While the desktop was locked, Quellmark reset 1 cheater but could not kick them: "
-              "Spaz. Keep the desktop unlocked and connected while you host.");
+    EXPECT_EQ(
+        system.balloons().back().szInfo,
+        "While the desktop was locked, Quellmark reset 1 cheater but could not kick that player: "
+        "Spaz. Keep the desktop unlocked and connected while you host.");
   }
 }
 
@@ -246,9 +248,10 @@ TEST_F(LockedDesktopTest, KicksCountedWhenGuardingEndsWhileLockedAreToldAtTheNex
   toolkit.advance(1000);
   EXPECT_EQ(server.carriedOut, std::vector<std::string>{"kick 3"});
   ASSERT_EQ(system.balloons().size(), 1u);
-  EXPECT_EQ(system.balloons()[0].szInfo,
-            "While the desktop was locked, Quellmark reset 1 cheater but could not kick them: "
-            "Spaz. Keep the desktop unlocked and connected while you host.");
+  EXPECT_EQ(
+      system.balloons()[0].szInfo,
+      "While the desktop was locked, Quellmark reset 1 cheater but could not kick that player: "
+      "Spaz. Keep the desktop unlocked and connected while you host.");
   EXPECT_EQ(guard().notices.unpressedCount(), 0);
 }
 
@@ -292,9 +295,10 @@ TEST_F(LockedDesktopTest, ADesktopLockedBeforeGuardingIsFoundAtThePress) {
   toolkit.advance(1000);
   EXPECT_EQ(server.carriedOut, std::vector<std::string>{"ban 3"});
   ASSERT_EQ(system.balloons().size(), 1u);
-  EXPECT_EQ(system.balloons()[0].szInfo,
-            "While the desktop was locked, Quellmark reset 1 cheater but could not ban them: "
-            "Spaz. Keep the desktop unlocked and connected while you host.");
+  EXPECT_EQ(
+      system.balloons()[0].szInfo,
+      "While the desktop was locked, Quellmark reset 1 cheater but could not ban that player: "
+      "Spaz. Keep the desktop unlocked and connected while you host.");
 }
 
 // Fast User Switching and a Remote Desktop reconnect connect a locked
