@@ -53,6 +53,7 @@ Form3::Form3(Program& program) : tk::Form(program.toolkit, guardDesign()), progr
   Timer5.onTimer = [this] { Timer5_Timer(); };
   InstaGib.onTimer = [this] { ImposeInstaGib(program_); };
   TrayTimer.onTimer = [this] { TrayTimer_Timer(); };
+  SessionTimer.onTimer = [this] { hearSession(); };
   mnuRestore.onClick = [this] { mnuRestore_Click(); };
   mnuCheatL2.onClick = [this] { toggleCheaterList(); };
   mnuStop.onClick = [this] {
@@ -99,7 +100,7 @@ void Form3::Form_Load() {
   // A locked desktop lets no kick be pressed: the host hears of those once
   // he is back.
   notices.sessionUnknown();
-  hearsSession_ = program_.system.registerSessionNotification(handle());
+  hearSession();
   const Form1& settings = program_.form1;
   if (settings.Check1.ticked()) Timer3.setEnabled(true);
   if (settings.Check19.ticked()) InstaGib.setEnabled(true);
@@ -111,7 +112,16 @@ void Form3::Form_Load() {
   Timer4.setEnabled(true);
 }
 
+// Early after log-on the system refuses (RPC_S_INVALID_BINDING until Remote
+// Desktop Services are up): asked again every second until it takes it, or
+// a lock would go unheard for the whole session.
+void Form3::hearSession() {
+  hearsSession_ = program_.system.registerSessionNotification(handle());
+  SessionTimer.setEnabled(!hearsSession_);
+}
+
 void Form3::stopHearingSession() {
+  SessionTimer.setEnabled(false);
   if (hearsSession_) program_.system.unregisterSessionNotification(handle());
   hearsSession_ = false;
 }
