@@ -42,8 +42,12 @@ std::string unpressedTail() {
 std::string ClockTime(int minuteOfDay) {
   const int hour = minuteOfDay / 60 % 24;
   const int minute = minuteOfDay % 60;
-  return (hour < 10 ? "0" : "") + std::to_string(hour) + (minute < 10 ? ":0" : ":") +
-         std::to_string(minute);
+  std::string text;
+  if (hour < 10) text += '0';
+  text += std::to_string(hour);
+  text += minute < 10 ? ":0" : ":";
+  text += std::to_string(minute);
+  return text;
 }
 
 std::string FittedNames(const std::vector<NamedCount>& names, std::size_t room) {

@@ -140,7 +140,8 @@ TEST_F(HostAwayE2E, TheHostTurningToTheFlashedGuardWindowReadsWhyItFlashed) {
   SetForegroundWindow(guard);
   const std::string told =
       "Could not kick Spaz: the game was not in front. Keep the game in front while you host.";
-  EXPECT_TRUE(waitUntil([&] { return shownTip(tool.id()) == told; }))
+  // Then the clock time of the kick not pressed: " (23:10)".
+  EXPECT_TRUE(waitUntil([&] { return shownTip(tool.id()).rfind(told + " (", 0) == 0; }))
       << "shown: '" << shownTip(tool.id()) << "'";
   screenshot("kept_notice_at_the_status");
   EXPECT_EQ(GetForegroundWindow(), guard);

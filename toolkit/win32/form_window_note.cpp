@@ -17,6 +17,9 @@ constexpr UINT_PTR kNoteSubclass = 1;
 // "read": the owner hears of it from its queue, after the click is done.
 LRESULT CALLBACK noteProcedure(HWND tip, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                DWORD_PTR owner) {
+  // A click reads the note, it does not turn to it: the window it belongs to
+  // keeps the activation, and the note with it. (Wine's tip would take it.)
+  if (message == WM_MOUSEACTIVATE) return MA_NOACTIVATE;
   if (message == WM_LBUTTONUP) PostMessageA(reinterpret_cast<HWND>(owner), kNoteDismissed, 0, 0);
   if (message == WM_NCDESTROY) RemoveWindowSubclass(tip, noteProcedure, kNoteSubclass);
   return DefSubclassProc(tip, message, wParam, lParam);
@@ -52,6 +55,10 @@ void FormWindow::showNote(const Control& at, const std::string& title, const std
   GetWindowRect(window, &frame);
   ShowTrackingTip(noteTip, window, text, POINT{place.left, frame.bottom});
   noteUp = true;
+  // Its text is its name: a reader announces the note as it does the
+  // status's changes. (Windows also tells a tip's showing by itself; Wine
+  // tells nothing.)
+  NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, noteTip, OBJID_CLIENT, CHILDID_SELF);
   // Placed by hand: Windows leaves a tracking tip where it is told, off the
   // screen if so, and the position's message carries only 16 bits of each
   // coordinate.
