@@ -1,7 +1,8 @@
 // A short tour through the program's windows for a screen nobody watches:
 // starts the stand-in game and the tool, visits every page of the settings
 // window and the about window, guards the server beside the game's window
-// while a player starts to cheat and is kicked, hides the guard window in the
+// while a player starts to cheat and is kicked, shows the note of a kick not
+// pressed while the host worked elsewhere, hides the guard window in the
 // tray, and ends with a failing routine's error window and its countdown. Each
 // step saves a screenshot of the windows it shows, cut to their frames; the
 // hosts' guide uses them. The stand-in game's window shows test read-outs
@@ -19,6 +20,9 @@
 
 #include "gamelink/address_set.h"
 #include "tests/e2e/desktop_driver.h"
+#include "tests/e2e/foreground_thief.h"
+#include "tests/e2e/mouse_driver.h"
+#include "tests/e2e/shown_tip.h"
 #include "toolkit/window_names.h"
 #include "ui/guard_messages.h"
 
@@ -226,6 +230,25 @@ int main() {
   if (list != nullptr) placeBeside(guard, list);
   shoot("cheater-list-window", {guard, list});
   PostMessageA(guard, WM_COMMAND, kCheaterList, 0);
+
+  // Lori takes nine hearts while the host works in another program: she is
+  // reset, not kicked, and the guard window tells why once he turns to it,
+  // in a note that stays until he clicks it.
+  {
+    e2e::ForegroundThief elsewhere;
+    e2e::settle(milliseconds(100));
+    memory.write32(slotField(3, gamelink::player::hearts), 9);
+    e2e::waitUntil([&] { return e2e::child(guard, "Static", "ERROR") != nullptr; },
+                   milliseconds(3000));
+  }
+  e2e::parkMouse();
+  BringWindowToTop(guard);
+  SetForegroundWindow(guard);
+  HWND note = nullptr;
+  e2e::waitUntil([&] { return (note = e2e::shownTipWindow(tool.id())) != nullptr; },
+                 milliseconds(3000));
+  shoot("note-at-the-guard-window", {guard, note});
+  if (note != nullptr) e2e::clickMouse(e2e::middleOf(note));
 
   PostMessageA(guard, WM_COMMAND, kMinimize, 0);
   e2e::settle(milliseconds(300));
