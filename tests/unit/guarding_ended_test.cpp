@@ -56,7 +56,7 @@ TEST_F(GuardingEndedTest, TheSettingsWindowFlashesAndTellsWhyAtTheHostsTurn) {
     EXPECT_TRUE(system.flashingInTaskbar(form1.handle()));
     EXPECT_EQ(note(), "");
     turnToSettingsWindow();
-    EXPECT_EQ(note(), c.why);
+    ASSERT_EQ(note(), c.why);
     EXPECT_EQ(toolkit.noteOf(form1)->control, "Command2");
     // Not read until dismissed.
     system.setForeground(server.window);
