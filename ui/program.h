@@ -1,17 +1,18 @@
 #pragma once
 // The program's windows and the services they share. The windows find each
-// other here, as the forms of one program do.
+// other here, as the forms of one program do. Made in app/, where each
+// window's events are bound to the routines they run.
 
 #include <functional>
 #include <string>
 
-#include "app/cheater_list_window.h"
-#include "app/settings_window.h"
-#include "guard/error_window.h"
 #include "platform/system.h"
 #include "toolkit/backend.h"
 #include "ui/about_window.h"
+#include "ui/cheater_list_window.h"
+#include "ui/error_window.h"
 #include "ui/guard_window.h"
+#include "ui/settings_window.h"
 
 namespace quellmark {
 
@@ -45,9 +46,5 @@ struct Program {
   Form4 form4;
   Form5 form5;
 };
-
-// The startup procedure: refuses to run beside a running copy, otherwise
-// shows the settings window. Returns false when the program must end.
-bool Main(Program& program);
 
 }  // namespace quellmark
