@@ -4,12 +4,12 @@
 #include <optional>
 #include <span>
 
-#include "app/program.h"
 #include "gamelink/address_set.h"
 #include "gamelink/conversions.h"
 #include "gamelink/game_link.h"
 #include "guard/failure_frame.h"
 #include "guard/guard_session.h"
+#include "ui/program.h"
 
 namespace quellmark {
 

@@ -1,10 +1,10 @@
 #include "guard/instagib.h"
 
-#include "app/program.h"
 #include "gamelink/address_set.h"
 #include "gamelink/game_link.h"
 #include "guard/failure_frame.h"
 #include "guard/guard_session.h"
+#include "ui/program.h"
 
 namespace quellmark {
 

@@ -42,6 +42,8 @@ class Form1 final : public tk::Form {
   void GuardingEnded(const std::string& why);
   // What the note says now; empty when none is waiting.
   const std::string& endNote() const { return endNote_; }
+  // A new start makes the news of the last one's end stale.
+  void clearEndNote();
   // Empties the three aligned lists.
   void clearCheaterList();
   void TryAgain() { Command2.click(); }
