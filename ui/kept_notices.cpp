@@ -15,8 +15,8 @@ std::string nameWithCount(const NamedCount& entry) {
 
 std::string unpressedHead(int count, const std::string& action) {
   return "While the desktop was locked, Quellmark reset " + std::to_string(count) +
-         (count == 1 ? " cheater but could not " + action + " that player: "
-                     : " cheaters but could not " + action + " them: ");
+         (count == 1 ? " cheater" : " cheaters") + " but could not " + action +
+         (count == 1 ? " that player: " : " them: ");
 }
 
 std::string joinedNames(const std::vector<NamedCount>& names) {
