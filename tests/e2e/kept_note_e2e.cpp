@@ -154,12 +154,14 @@ TEST_F(KeptNoteE2E, AtTheScreensBottomEdgeTheNoteLiesAboveTheWindow) {
 TEST_F(KeptNoteE2E, AScreenReaderHearsTheNoteAsItShows) {
   startGame("--version 1.23 --player 1 Host --player 2 Spaz");
   HWND settings = startTool();
-  HWND guard = guardWithANoticeKept(settings);
-  ASSERT_NE(guard, nullptr);
+  // Listening from the start: the note may show as soon as the other
+  // program's window goes and the guard window is the one in front.
   announced.clear();
   HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_SHOW, EVENT_OBJECT_NAMECHANGE, nullptr,
                                        noteAnnounced, tool.id(), 0, WINEVENT_OUTOFCONTEXT);
   ASSERT_NE(hook, nullptr);
+  HWND guard = guardWithANoticeKept(settings);
+  ASSERT_NE(guard, nullptr);
   turnTo(guard);
   const bool heard = waitUntil(
       [&] {
