@@ -71,6 +71,18 @@ wine_session_add_windows_fonts() {
   ln -sf /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
 }
 
+# Wine's Light theme (light.msstyles, which wineboot puts into the prefix)
+# for the programs started after this: the program asks for visual styles in
+# its manifest, as hosts on Windows see it drawn.
+wine_session_use_light_theme() {
+  wine reg add 'HKCU\Software\Microsoft\Windows\CurrentVersion\ThemeManager' /v ThemeActive \
+    /d 1 /f >/dev/null 2>&1
+  wine reg add 'HKCU\Software\Microsoft\Windows\CurrentVersion\ThemeManager' /v DllName \
+    /d 'C:\windows\resources\themes\light\light.msstyles' /f >/dev/null 2>&1
+  # The desktop started by the calls above read no theme: it goes with them.
+  wineserver -w
+}
+
 # The screen's resolution for the programs started after this, in dots per
 # inch (96 is 100 %, 144 is 150 %, 192 is 200 %).
 wine_session_set_dpi() {
