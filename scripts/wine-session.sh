@@ -73,13 +73,16 @@ wine_session_add_windows_fonts() {
 
 # Wine's Light theme (light.msstyles, which wineboot puts into the prefix)
 # for the programs started after this: the program asks for visual styles in
-# its manifest, as hosts on Windows see it drawn.
+# its manifest, as hosts on Windows see it drawn. Wine's prefix takes that
+# theme by default today; said here, the pictures do not hang on a default.
+# Wine started by the calls (its server and desktop) is ended, so that the
+# next program starts it afresh with the theme.
 wine_session_use_light_theme() {
   wine reg add 'HKCU\Software\Microsoft\Windows\CurrentVersion\ThemeManager' /v ThemeActive \
     /d 1 /f >/dev/null 2>&1
   wine reg add 'HKCU\Software\Microsoft\Windows\CurrentVersion\ThemeManager' /v DllName \
     /d 'C:\windows\resources\themes\light\light.msstyles' /f >/dev/null 2>&1
-  # The desktop started by the calls above read no theme: it goes with them.
+  wineserver -k
   wineserver -w
 }
 

@@ -41,6 +41,8 @@ constexpr int kGap = 0;
 
 int step = 1;
 bool otherWindowShown = false;
+// A picture that could not show what the guide says it shows.
+bool pictureMissing = false;
 
 RECT screenArea() {
   return {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
@@ -282,10 +284,19 @@ int main() {
   memory.write32(slotField(3, gamelink::player::coins), 4);
   e2e::waitUntil([&] { return memory.read32(slotField(3, gamelink::player::coins)) == 0; },
                  milliseconds(3000));
-  SetForegroundWindow(guard);
+  // The host turns to the guard window, perhaps before the kick is given
+  // up: the note shows at his turn, or at once when he is there already.
   HWND note = nullptr;
-  e2e::waitUntil([&] { return (note = tipWindowOf(tool.id())) != nullptr; }, milliseconds(3000));
-  if (note == nullptr) std::printf("the note at the guard window did not show\n");
+  e2e::waitUntil(
+      [&] {
+        if (GetForegroundWindow() != guard) SetForegroundWindow(guard);
+        return (note = tipWindowOf(tool.id())) != nullptr;
+      },
+      milliseconds(5000));
+  if (note == nullptr) {
+    std::printf("the note at the guard window did not show\n");
+    pictureMissing = true;
+  }
   shoot("note-at-guard-window", {guard, note});
   ShowWindow(gameWindow, SW_RESTORE);
   SetForegroundWindow(guard);
@@ -300,6 +311,7 @@ int main() {
   RECT tipPlace{};
   if (tip == nullptr || !GetWindowRect(tip, &tipPlace)) {
     std::printf("the tray icon showed no tip\n");
+    pictureMissing = true;
     tipPlace = icon;
   }
   RECT iconAndTip{};
@@ -323,5 +335,5 @@ int main() {
 
   tool.kill();
   game.kill();
-  return otherWindowShown ? 1 : 0;
+  return otherWindowShown || pictureMissing ? 1 : 0;
 }
