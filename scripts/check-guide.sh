@@ -279,7 +279,7 @@ check_menu_table "Tray menu item" "$(menu_popped_by trayRightButtonUp)"
 # default named there.
 settings_declarations() {
   awk '/tk::(ComboBox|OptionButton) / { on = 1; text = "" }
-       on { text = text " " $0 } on && /;[[:space:]]*$/ { print text; on = 0 }' app/settings_window.h
+       on { text = text " " $0 } on && /;[[:space:]]*$/ { print text; on = 0 }' ui/settings_window.h
 }
 # "control|default|choice|choice..." for every list and option group.
 settings_choices() {
@@ -289,7 +289,7 @@ settings_choices() {
     [ -n "$name" ] || continue
     items=$(sed -n 's/.*\.items = {\([^}]*\)}.*/\1/p' <<<"$line" | grep -o '"[^"]*"' | tr -d '"')
     index=$(sed -n "/^void Form1::Form_Load/,/^}/s/^ *$name\.setListIndex(\([0-9]*\));.*/\1/p" \
-              app/settings_window.cpp | head -1)
+              ui/settings_window.cpp | head -1)
     [ -n "$index" ] || continue
     echo "$name|$(sed -n "$((index + 1))p" <<<"$items")|$(tr '\n' '|' <<<"$items")"
   done < <(settings_declarations)
