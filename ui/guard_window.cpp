@@ -46,6 +46,7 @@ Form3::Form3(Program& program) : tk::Form(program.toolkit, guardDesign()), progr
   Timer1.onTimer = [this] { CheatScan(program_); };
   Timer2.onTimer = [this] { Punishment(program_); };
   Timer6.onTimer = [this] { PunishmentAfterHeldKeys(program_); };
+  Timer7.onTimer = [this] { PunishmentAfterEnter(program_); };
   Timer3.onTimer = [this] { HoldIdleServer(program_); };
   Timer4.onTimer = [this] { Timer4_Timer(); };
   Timer5.onTimer = [this] { Timer5_Timer(); };
@@ -69,6 +70,9 @@ Form3::Form3(Program& program) : tk::Form(program.toolkit, guardDesign()), progr
 
 void Form3::HaltGuard() {
   const bool letCheaterGo = handOffPending();
+  // A last look for the host's line after a kick: a stop right after Enter
+  // would lose it otherwise.
+  if (Timer7.enabled()) PutHostLineBackOnceTaken(program_);
   Timer1.setEnabled(false);
   Timer2.setEnabled(false);
   Timer3.setEnabled(false);
@@ -76,6 +80,8 @@ void Form3::HaltGuard() {
   Timer5.setEnabled(false);
   InstaGib.setEnabled(false);
   Timer6.setEnabled(false);
+  Timer7.setEnabled(false);
+  hostLineAfterEnter.reset();
   PutChatLineBack();
   if (letCheaterGo) gamelink::DetachGame(program_.system, PHandTXT.number());
 }
@@ -92,6 +98,7 @@ void Form3::Form_Load() {
   iconInTray_ = false;
   keepInTaskbar_ = false;
   chatLineBefore_.reset();
+  hostLineAfterEnter.reset();
   unreadableSince.reset();
   unreadableRuns = 0;
   // A locked desktop lets no kick be pressed: the host hears of those once
