@@ -146,7 +146,8 @@ TEST_F(GameWindowStatesE2E, InFrontWithNoFocusWindowTheKickGoesIn) {
   ASSERT_TRUE(waitUntil([&] { return focusOf(gameWindow) == nullptr; }));
   ASSERT_FALSE(IsIconic(gameWindow));
   EXPECT_TRUE(spazKicked(memory));
-  const std::vector<StandinEvent> keys = eventsOfKind(waitForEvents(log, "enter"), "key");
+  waitForEvents(log, "enter");
+  const std::vector<StandinEvent> keys = eventsOfKind(readStandinLog(log), "key");
   ASSERT_FALSE(keys.empty());
   EXPECT_EQ(keys[0].operands[0], "sysdown");  // as the system sends it without a focus
   EXPECT_EQ(eventsOfKind(readStandinLog(log), "enter").size(), 1u);

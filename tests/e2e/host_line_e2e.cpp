@@ -22,22 +22,24 @@ namespace {
 using std::chrono::milliseconds;
 namespace player = gamelink::player;
 
+struct WindowSearch {
+  DWORD processId;
+  std::vector<HWND> found;
+};
+
+BOOL CALLBACK noteWindowOfProcess(HWND window, LPARAM data) {
+  auto* search = reinterpret_cast<WindowSearch*>(data);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(window, &owner);
+  if (owner == search->processId) search->found.push_back(window);
+  return TRUE;
+}
+
 // Every top-level window of the process, shown or not, as the system sends
 // the session's end to each.
 std::vector<HWND> topLevelWindowsOf(DWORD processId) {
-  struct Search {
-    DWORD processId;
-    std::vector<HWND> found;
-  } search{processId, {}};
-  EnumWindows(
-      [](HWND window, LPARAM data) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(data);
-        DWORD owner = 0;
-        GetWindowThreadProcessId(window, &owner);
-        if (owner == s->processId) s->found.push_back(window);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
+  WindowSearch search{processId, {}};
+  EnumWindows(noteWindowOfProcess, reinterpret_cast<LPARAM>(&search));
   return search.found;
 }
 
@@ -116,7 +118,9 @@ TEST_F(HostLineE2E, WindowsEndingTheProgramWhileTheKickWaitsPutsTheLineBack) {
       DWORD_PTR answer = 0;
       SendMessageTimeoutA(window, WM_QUERYENDSESSION, 0, ENDSESSION_CLOSEAPP, SMTO_NORMAL, 5000,
                           &answer);
-      if (IsWindow(window)) EXPECT_EQ(answer, static_cast<DWORD_PTR>(TRUE));
+      if (IsWindow(window)) {
+        EXPECT_EQ(answer, static_cast<DWORD_PTR>(TRUE));
+      }
     }
     for (HWND window : windows) {
       DWORD_PTR answer = 0;
