@@ -66,8 +66,8 @@ class GameWindowStatesE2E : public QuellmarkSession {
     return gamelink::slotAddress(set, slot, field);
   }
   HWND guardOnAFastScan(const std::string& log, const std::string& more = "") {
-    gameWindow = startGame("--version 1.23 --log " + log + " --player 1 Host --player 2 Spaz" +
-                           more);
+    gameWindow =
+        startGame("--version 1.23 --log " + log + " --player 1 Host --player 2 Spaz" + more);
     HWND settings = startTool();
     chooseFastestScan(settings);
     HWND guard = startGuarding(settings);

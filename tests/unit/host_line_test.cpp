@@ -138,7 +138,8 @@ TEST_F(HostLineTest, TheLineChangedJustBeforeEnterIsNotPressedAndGoesBack) {
   const gamelink::AddressSet& set = server.set();
   const Change changes[] = {
       {"a letter after the command", [&] { system.poke8(set.chatBuffer + 7, 'x'); }},
-      {"the line sent", [&] {
+      {"the line sent",
+       [&] {
          system.poke(platform::FakeSystem::kGameProcessId, set.chatBuffer,
                      std::vector<std::uint8_t>(gamelink::kChatLineBytes, 0));
        }},
