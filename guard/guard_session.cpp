@@ -1,10 +1,10 @@
 #include "guard/guard_session.h"
 
-#include "app/program.h"
 #include "gamelink/address_set.h"
 #include "gamelink/game_link.h"
 #include "gamelink/version_detection.h"
 #include "guard/idle_server.h"
+#include "ui/program.h"
 
 namespace quellmark {
 

@@ -4,12 +4,12 @@
 #include <optional>
 #include <span>
 
-#include "app/program.h"
 #include "common/runtime_error.h"
 #include "gamelink/address_set.h"
+#include "gamelink/chat_line_copy.h"
 #include "gamelink/game_link.h"
-#include "guard/chat_line_copy.h"
 #include "guard/failure_frame.h"
+#include "ui/program.h"
 
 namespace quellmark {
 
@@ -294,7 +294,7 @@ void PunishmentRun::afterEnterWentIn() {
   if (!host || ChatLineEmpty(*host)) return endAfterEnter();
   guard_.hostLineAfterEnter = *host;
   // A game that reads the key at once has taken the line already.
-  if (PutHostLineBackOnceTaken(program_)) return endAfterEnter();
+  if (guard_.PutHostLineBackOnceTaken()) return endAfterEnter();
   guard_.enterPressedAt = program_.toolkit.milliseconds();
   run_.openHandle = 0;  // the watch holds it now
   guard_.Timer7.setEnabled(true);
@@ -305,7 +305,7 @@ void PunishmentRun::watchForTheCommandTaken() {
   run_.setStep("after Enter");
   guard_.Timer7.setEnabled(false);
   takeHandle();
-  if (PutHostLineBackOnceTaken(program_)) return endAfterEnter();
+  if (guard_.PutHostLineBackOnceTaken()) return endAfterEnter();
   if (program_.toolkit.milliseconds() - guard_.enterPressedAt >= kHeldKeysWaitMs) {
     // Never taken: the command stays for the game to take, and the host's
     // line cannot go back over it.
@@ -455,23 +455,6 @@ void PunishmentAfterEnter(Program& program) {
   run.values = [&] { return punishmentValues(program, state); };
   runInFailureFrame(program, run,
                     [&] { PunishmentRun(program, run, state).watchForTheCommandTaken(); });
-}
-
-// The game has taken the command once its line no longer holds it: the
-// stand-in, like a chat line of any game, empties the line when it submits
-// it. Taken and still empty, the line gets the host's text back; taken and
-// typed into anew, it keeps what the host typed since. Not yet taken, it is
-// left alone. True when there is nothing more to wait for.
-bool PutHostLineBackOnceTaken(Program& program) {
-  Form3& guard = program.form3;
-  if (!guard.hostLineAfterEnter) return true;
-  const std::optional<ChatLineCopy> now = CopyChatLine(
-      program.system, guard.PHandTXT.number(), gamelink::addressSet(program.form1.gameVersion()));
-  if (now && now->line == guard.commandWritten.line) return false;
-  const ChatLineCopy host = *guard.hostLineAfterEnter;
-  guard.hostLineAfterEnter.reset();
-  if (now && ChatLineEmpty(*now)) PutChatLineBack(program.system, guard.PHandTXT.number(), host);
-  return true;
 }
 
 void PunishmentAfterHeldKeys(Program& program) {

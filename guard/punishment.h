@@ -20,8 +20,5 @@ void PunishmentAfterHeldKeys(Program& program);
 // Timer7: once the game has taken the command, the host's own half-typed
 // line goes back into the chat line.
 void PunishmentAfterEnter(Program& program);
-// One look at the chat line after Enter: the host's line put back if the
-// game has taken the command; true when nothing is left to wait for.
-bool PutHostLineBackOnceTaken(Program& program);
 
 }  // namespace quellmark

@@ -1,13 +1,9 @@
 #include "ui/guard_window.h"
 
-#include "app/program.h"
-#include "app/window_titles.h"
 #include "gamelink/game_link.h"
-#include "guard/cheat_scan.h"
-#include "guard/idle_server.h"
-#include "guard/instagib.h"
-#include "guard/punishment.h"
+#include "ui/program.h"
 #include "ui/tray_data.h"
+#include "ui/window_titles.h"
 
 namespace quellmark {
 
@@ -43,14 +39,6 @@ Form3::Form3(Program& program) : tk::Form(program.toolkit, guardDesign()), progr
   heardWhileDisabled = {kTrayBalloonClick};
   Command1.onClick = [this] { Command1_Click(); };
   Command3.onClick = [this] { Command3_Click(); };
-  Timer1.onTimer = [this] { CheatScan(program_); };
-  Timer2.onTimer = [this] { Punishment(program_); };
-  Timer6.onTimer = [this] { PunishmentAfterHeldKeys(program_); };
-  Timer7.onTimer = [this] { PunishmentAfterEnter(program_); };
-  Timer3.onTimer = [this] { HoldIdleServer(program_); };
-  Timer4.onTimer = [this] { Timer4_Timer(); };
-  Timer5.onTimer = [this] { Timer5_Timer(); };
-  InstaGib.onTimer = [this] { ImposeInstaGib(program_); };
   TrayTimer.onTimer = [this] { TrayTimer_Timer(); };
   mnuRestore.onClick = [this] { mnuRestore_Click(); };
   mnuCheatL2.onClick = [this] { toggleCheaterList(); };
@@ -72,7 +60,7 @@ void Form3::HaltGuard() {
   const bool letCheaterGo = handOffPending();
   // A last look for the host's line after a kick: a stop right after Enter
   // would lose it otherwise.
-  if (Timer7.enabled()) PutHostLineBackOnceTaken(program_);
+  if (Timer7.enabled()) PutHostLineBackOnceTaken();
   Timer1.setEnabled(false);
   Timer2.setEnabled(false);
   Timer3.setEnabled(false);
@@ -91,6 +79,23 @@ void Form3::PutChatLineBack() {
   const ChatLineCopy copy = *chatLineBefore_;
   chatLineBefore_.reset();
   quellmark::PutChatLineBack(program_.system, PHandTXT.number(), copy);
+}
+
+// The game has taken the command once its line no longer holds it: the
+// stand-in, like a chat line of any game, empties the line when it submits
+// it. Taken and still empty, the line gets the host's text back; taken and
+// typed into anew, it keeps what the host typed since. Not yet taken, it is
+// left alone.
+bool Form3::PutHostLineBackOnceTaken() {
+  if (!hostLineAfterEnter) return true;
+  const std::optional<ChatLineCopy> now = CopyChatLine(
+      program_.system, PHandTXT.number(), gamelink::addressSet(program_.form1.gameVersion()));
+  if (now && now->line == commandWritten.line) return false;
+  const ChatLineCopy host = *hostLineAfterEnter;
+  hostLineAfterEnter.reset();
+  if (now && ChatLineEmpty(*now))
+    quellmark::PutChatLineBack(program_.system, PHandTXT.number(), host);
+  return true;
 }
 
 void Form3::Form_Load() {
@@ -188,16 +193,6 @@ void Form3::toggleCheaterList() {
   } else {
     list.show();
   }
-}
-
-void Form3::Timer4_Timer() {
-  Timer4.setEnabled(false);
-  CheatScan(program_);
-}
-
-void Form3::Timer5_Timer() {
-  Timer5.setEnabled(false);
-  CheatScan(program_);
 }
 
 }  // namespace quellmark

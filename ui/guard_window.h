@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-#include "guard/chat_line_copy.h"
+#include "gamelink/chat_line_copy.h"
 #include "platform/tray_record.h"
 #include "toolkit/controls.h"
 #include "toolkit/form.h"
@@ -63,6 +63,10 @@ class Form3 final : public tk::Form {
   // game has taken the command.
   std::optional<ChatLineCopy> hostLineAfterEnter;
   std::int64_t enterPressedAt = 0;
+  // One look at the chat line after Enter, through the handle in PHandTXT:
+  // the host's line put back if the game has taken the command; true when
+  // nothing is left to wait for.
+  bool PutHostLineBackOnceTaken();
   // Since when every run of the scan has failed to read the game, and how
   // many runs in a row; none while its last run read everything.
   std::optional<std::int64_t> unreadableSince;
@@ -176,8 +180,6 @@ class Form3 final : public tk::Form {
   void mnuMini_Click();
   void mnuRestore_Click();
   void toggleCheaterList();
-  void Timer4_Timer();
-  void Timer5_Timer();
 };
 
 }  // namespace quellmark

@@ -1,7 +1,6 @@
-#include "guard/error_window.h"
+#include "ui/error_window.h"
 
-#include "app/program.h"
-#include "guard/restart_counter.h"
+#include "ui/program.h"
 
 namespace quellmark {
 
