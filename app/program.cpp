@@ -17,7 +17,10 @@ namespace {
 
 void bindSettingsWindow(Program& program) {
   Form1& settings = program.form1;
-  settings.Command2.onClick = [&program] { StartGuarding(program); };
+  settings.Command2.onClick = [&program] {
+    program.form1.clearEndNote();
+    StartGuarding(program);
+  };
   settings.Timer1.onTimer = [&settings] { ForgivenessTick(settings); };
 }
 

@@ -5,6 +5,7 @@
 #include "gamelink/game_link.h"
 #include "guard/cheat_rules.h"
 #include "guard/failure_frame.h"
+#include "guard/guard_session.h"
 #include "ui/program.h"
 
 namespace quellmark {
@@ -58,6 +59,8 @@ class ScanRun {
   void writeAt(gamelink::Address address, std::int32_t value);
   void detach();
   void endSession();
+  // The game ended the session: the host hears why at the settings window.
+  void endSession(const char* why);
   void endUnread();
 
   Program& program_;
@@ -79,7 +82,8 @@ void ScanRun::go() {
   guard_.Label2.setCaption(guard_.notices.sessionAway() ? kLocked : kOnGuard);
 
   s_.link = gamelink::AttachGame(system_);
-  if (s_.link.hwnd == 0 || s_.link.phandle == 0) return endSession();
+  if (s_.link.hwnd == 0) return endSession(kEndedGameClosed);
+  if (s_.link.phandle == 0) return endSession(kEndedGameNotOpened);
   run_.openHandle = s_.link.phandle;
   guard_.PHandTXT.setNumber(s_.link.phandle);
 
@@ -96,13 +100,13 @@ void ScanRun::go() {
   if (!readAt(set_->gameMode, 4)) return endUnread();
   if (!gamelink::isMultiplayerMode(s_.final)) {
     detach();
-    return endSession();
+    return endSession(kEndedNotMultiplayer);
   }
   run_.setStep("if game running");
   if (!readAt(set_->serverRunning, 1)) return endUnread();
   if (s_.final == 0) {
     detach();
-    return endSession();
+    return endSession(kEndedServerStopped);
   }
 
   run_.setStep("important code");
@@ -131,6 +135,9 @@ void ScanRun::go() {
   guard_.Itxt.setNumber(s_.i);
   // The punishment presses Enter in whatever window is in front.
   system_.bringWindowToTop(s_.link.hwnd);
+  // Counted once the game is in front: news for a host who looked at the
+  // guard window until then.
+  guard_.notices.countCaught();
   guard_.Timer2.setEnabled(true);
   guard_.Timer1.setEnabled(false);
   // The punishment closes the handle; its value waits in PHandTXT.
@@ -304,6 +311,10 @@ void ScanRun::detach() {
 void ScanRun::endSession() {
   guard_.HaltGuard();
   guard_.unload();
+}
+
+void ScanRun::endSession(const char* why) {
+  EndGuardingBecause(program_, why);
 }
 
 // A run that could not read the game acts on nobody. A window whose memory

@@ -107,4 +107,10 @@ void StartGuarding(Program& program) {
   }
 }
 
+void EndGuardingBecause(Program& program, const char* why) {
+  program.form3.HaltGuard();
+  program.form3.unload();
+  program.form1.GuardingEnded(why);
+}
+
 }  // namespace quellmark

@@ -8,6 +8,7 @@
 #include "gamelink/conversions.h"
 #include "gamelink/game_link.h"
 #include "guard/failure_frame.h"
+#include "guard/guard_session.h"
 #include "ui/program.h"
 
 namespace quellmark {
@@ -162,13 +163,11 @@ void holdRow(platform::System& system, const AddressSet& set, const Row& row, Id
 }
 
 void idleBody(Program& program, RoutineRun& run, IdleState& state) {
-  Form3& guard = program.form3;
   Form1& settings = program.form1;
   run.setStep("window stuff");
   state.link = gamelink::AttachGame(program.system);
   if (state.link.hwnd == 0 || state.link.phandle == 0) {
-    guard.HaltGuard();
-    guard.unload();
+    EndGuardingBecause(program, state.link.hwnd == 0 ? kEndedGameClosed : kEndedGameNotOpened);
     return;
   }
   run.openHandle = state.link.phandle;

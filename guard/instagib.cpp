@@ -3,6 +3,7 @@
 #include "gamelink/address_set.h"
 #include "gamelink/game_link.h"
 #include "guard/failure_frame.h"
+#include "guard/guard_session.h"
 #include "ui/program.h"
 
 namespace quellmark {
@@ -20,7 +21,6 @@ struct InstaGibState {
 };
 
 void instaGibBody(Program& program, RoutineRun& run, InstaGibState& state) {
-  Form3& guard = program.form3;
   Form1& settings = program.form1;
   platform::System& system = program.system;
   run.setStep("addresses and dims");
@@ -29,8 +29,7 @@ void instaGibBody(Program& program, RoutineRun& run, InstaGibState& state) {
   run.setStep("window stuff");
   state.link = gamelink::AttachGame(system);
   if (state.link.hwnd == 0 || state.link.phandle == 0) {
-    guard.HaltGuard();
-    guard.unload();
+    EndGuardingBecause(program, state.link.hwnd == 0 ? kEndedGameClosed : kEndedGameNotOpened);
     return;
   }
   run.openHandle = state.link.phandle;

@@ -9,6 +9,7 @@
 #include "gamelink/chat_line_copy.h"
 #include "gamelink/game_link.h"
 #include "guard/failure_frame.h"
+#include "guard/guard_session.h"
 #include "ui/program.h"
 
 namespace quellmark {
@@ -93,6 +94,7 @@ class PunishmentRun {
   void endSilently();
   void endUnpunished(const Unpunished& reason);
   bool desktopAwayAtThePress();
+  bool sessionAwayAtTheKick();
   bool writeByte(std::int32_t address, std::uint8_t value);
   bool writeCommandWord(std::span<const std::uint8_t> word);
   bool writeSlotDigits(const std::string& slot);
@@ -212,7 +214,7 @@ bool PunishmentRun::gameWindowInFront() {
   s_.katdog = system_.foregroundWindow();
   // A locked or disconnected desktop lets no window come to the front and no
   // key go in, whatever window the system still names.
-  if (s_.katdog != game_ || guard_.notices.sessionAway()) {
+  if (s_.katdog != game_ || sessionAwayAtTheKick()) {
     giveUp(system_.windowMinimized(game_) ? kMinimized : kNotInFront);
     return false;
   }
@@ -265,7 +267,7 @@ void PunishmentRun::pressEnter() {
   s_.katdog = system_.foregroundWindow();
   // The session may have gone while the keys were held: a locked desktop
   // that still names the game takes no key.
-  if (s_.katdog != game_ || guard_.notices.sessionAway()) {
+  if (s_.katdog != game_ || sessionAwayAtTheKick()) {
     return giveUp(system_.windowMinimized(game_) ? kMinimized : kNotInFront);
   }
   if (const Unpunished* why = whyGameTakesNoKeys()) return giveUp(*why);
@@ -281,6 +283,7 @@ void PunishmentRun::pressEnter() {
     guard_.forgetChatLine();
     return endUnpunished(kEnterBlocked);
   }
+  guard_.notices.countPunished();
   guard_.notices.desktopFoundBack();
   afterEnterWentIn();
 }
@@ -363,8 +366,7 @@ void PunishmentRun::endSilently() {
   guard_.PutChatLineBack();
   gamelink::DetachGame(system_, s_.phandle);
   run_.openHandle = 0;
-  guard_.HaltGuard();
-  guard_.unload();
+  EndGuardingBecause(program_, kEndedGameClosed);
 }
 
 // The cheater goes unpunished by this run, as when the game is not in front:
@@ -376,6 +378,7 @@ void PunishmentRun::endUnpunished(const Unpunished& reason) {
   gamelink::DetachGame(system_, s_.phandle);
   run_.openHandle = 0;
   guard_.Timer5.setEnabled(true);
+  guard_.notices.countUnpunished();
   if (desktopAwayAtThePress()) {
     guard_.Label2.setCaption(kLocked);
     guard_.notices.countUnpressed(guard_.txtName.text());
@@ -393,6 +396,16 @@ void PunishmentRun::endUnpunished(const Unpunished& reason) {
 // moment while a window is losing activation on the host's own desktop. No
 // window is in front either just after the game's own went, and then it is
 // the game that is away, not the host.
+// Only WTS_SESSION_UNLOCK clears a lock heard of, and one missed would
+// leave every kick unpressed for good. The game in front (the caller has
+// seen to that) on our own, connected input desktop is the host back.
+bool PunishmentRun::sessionAwayAtTheKick() {
+  if (!guard_.notices.sessionAway()) return false;
+  if (!system_.inputDesktopIsOurs() || !system_.sessionConnected()) return true;
+  guard_.notices.sessionFoundBack();
+  return false;
+}
+
 bool PunishmentRun::desktopAwayAtThePress() {
   if (guard_.notices.sessionAway()) return true;
   if (s_.katdog == 0 && system_.findWindow(gamelink::kGameWindowClass, nullptr) == 0) return false;

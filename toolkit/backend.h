@@ -47,14 +47,21 @@ class Backend {
   virtual void beep() = 0;
   virtual void popupMenu(Form& form, Menu& menu) = 0;
   virtual void popupMenuAt(Form& form, Menu& menu, int x, int y) = 0;
-  // A tracking tip below the window, at the control's left edge, until hidden or the form loses
-  // the activation or hides; one per form, a new text replacing the old.
-  virtual void showNote(Form& form, Control& at, const std::string& text) = 0;
+  // A note with a title and a close button below the window (above it where
+  // the screen's work area leaves no room below), at the control's left
+  // edge, until hidden or the form loses the activation or hides; one per
+  // form, a new text replacing the old. A click on it or on its close button
+  // is the user's dismissal (Form::userDismissedNote).
+  virtual void showNote(Form& form, Control& at, const std::string& title,
+                        const std::string& text) = 0;
   virtual void hideNote(Form& form) = 0;
 
   // Milliseconds on a clock that only goes forward (the virtual clock in the
   // twin), for spacing out what must not come too often.
   virtual std::int64_t milliseconds() const = 0;
+  // The local clock's time of day in minutes since midnight, as the user
+  // reads it on his clock.
+  virtual int minuteOfDay() const = 0;
 
   // Ends the program at once: no window is told and nothing is cleaned up,
   // except what would outlive the program. That is onProgramEnd's work, done

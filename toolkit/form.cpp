@@ -171,8 +171,8 @@ void Form::userClose() {
   }
 }
 
-void Form::showNote(Control& at, const std::string& text) {
-  if (loaded_ && visible_) backend_.showNote(*this, at, text);
+void Form::showNote(Control& at, const std::string& title, const std::string& text) {
+  if (loaded_ && visible_) backend_.showNote(*this, at, title, text);
 }
 
 void Form::hideNote() {

@@ -12,8 +12,8 @@
 
 #include <cstdint>
 #include <functional>
-#include <string>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "toolkit/look.h"
@@ -120,13 +120,22 @@ class Form {
   void userActivated() {
     if (loaded_ && onActivate) onActivate();
   }
-  // A note at the control (below the window, from the control's left edge),
-  // for the user who turned to the window: a
-  // tracking tip, which needs no mouse to rest anywhere and which screen
-  // readers announce as it shows. It takes no focus, and goes when the window
-  // loses the activation or hides, or at hideNote.
-  void showNote(Control& at, const std::string& text);
+  // The window lost the activation: the user turned elsewhere.
+  void userDeactivated() {
+    if (loaded_ && onDeactivate) onDeactivate();
+  }
+  // A note at the control (below the window, from the control's left edge;
+  // above it where the screen has no room below), for the user who turned
+  // to the window: a tracking balloon with a title and a close button,
+  // which needs no mouse to rest anywhere and which screen readers announce
+  // as it shows. It takes no focus, and goes when the window loses the
+  // activation or hides, or at hideNote.
+  void showNote(Control& at, const std::string& title, const std::string& text);
   void hideNote();
+  // The user clicked the note or its close button: he has read it.
+  void userDismissedNote() {
+    if (loaded_ && onNoteDismissed) onNoteDismissed();
+  }
   // The back end reports a mouse move over the form, in pixels, and the
   // message's first parameter: the keys held for a mouse's move, the icon's
   // place on the screen for a tray icon's event (NOTIFYICON_VERSION_4).
@@ -180,6 +189,8 @@ class Form {
   std::function<void()> onUnload;
   std::function<void()> onCloseBox;
   std::function<void()> onActivate;
+  std::function<void()> onDeactivate;
+  std::function<void()> onNoteDismissed;
   std::function<void()> onResize;
   std::function<void(int x, int y)> onMouseMove;
   // Mouse-move x values that are no input of the user's but a notice from

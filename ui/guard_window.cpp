@@ -34,12 +34,15 @@ Form3::Form3(Program& program) : tk::Form(program.toolkit, guardDesign()), progr
   onCloseBox = [this] { Command1_Click(); };
   // The host turned to the window: what it flashed for is told now.
   onActivate = [this] { notices.hostTurnedToGuardWindow(); };
+  onDeactivate = [this] { notices.hostTurnedAway(); };
+  onNoteDismissed = [this] { notices.noteDismissed(); };
   // A click on the balloon of the error window's notice leads to that
   // window, which holds this one disabled.
   heardWhileDisabled = {kTrayBalloonClick};
   Command1.onClick = [this] { Command1_Click(); };
   Command3.onClick = [this] { Command3_Click(); };
   TrayTimer.onTimer = [this] { TrayTimer_Timer(); };
+  SessionTimer.onTimer = [this] { hearSession(); };
   mnuRestore.onClick = [this] { mnuRestore_Click(); };
   mnuCheatL2.onClick = [this] { toggleCheaterList(); };
   mnuStop.onClick = [this] {
@@ -109,7 +112,7 @@ void Form3::Form_Load() {
   // A locked desktop lets no kick be pressed: the host hears of those once
   // he is back.
   notices.sessionUnknown();
-  hearsSession_ = program_.system.registerSessionNotification(handle());
+  hearSession();
   const Form1& settings = program_.form1;
   if (settings.Check1.ticked()) Timer3.setEnabled(true);
   if (settings.Check19.ticked()) InstaGib.setEnabled(true);
@@ -121,7 +124,16 @@ void Form3::Form_Load() {
   Timer4.setEnabled(true);
 }
 
+// Early after log-on the system refuses (RPC_S_INVALID_BINDING until Remote
+// Desktop Services are up): asked again every second until it takes it, or
+// a lock would go unheard for the whole session.
+void Form3::hearSession() {
+  hearsSession_ = program_.system.registerSessionNotification(handle());
+  SessionTimer.setEnabled(!hearsSession_);
+}
+
 void Form3::stopHearingSession() {
+  SessionTimer.setEnabled(false);
   if (hearsSession_) program_.system.unregisterSessionNotification(handle());
   hearsSession_ = false;
 }

@@ -144,6 +144,9 @@ class Form3 final : public tk::Form {
   tk::Timer Timer7{*this, {.name = "Timer7", .interval = 20, .enabled = false}};
   // Adds the tray icon again while the shell is not ready; no guard timer.
   tk::Timer TrayTimer{*this, {.name = "TrayTimer", .interval = 1000, .enabled = false}};
+  // Asks again for the session's notifications while the system refuses
+  // them (early after log-on); no guard timer.
+  tk::Timer SessionTimer{*this, {.name = "SessionTimer", .interval = 1000, .enabled = false}};
 
   // The tray icon's menu.
   tk::Menu mnu_1{*this, "mnu_1"};
@@ -172,6 +175,7 @@ class Form3 final : public tk::Form {
   void trayBalloonClick();
   void addToTray();
   void TrayTimer_Timer();
+  void hearSession();
   // The icon's events of NOTIFYICON_VERSION_4; false for the others.
   bool trayVersion4Event(int code);
   void trayContextMenu();

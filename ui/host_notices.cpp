@@ -9,28 +9,17 @@ namespace quellmark {
 void HostNotices::tellOfUnpunished(const std::string& action, const std::string& name,
                                    const std::string& why, const std::string& advice) {
   const std::string text = "Could not " + action + " " + name + ": " + why + ". " + advice;
-  if (!guard_.iconInTray()) {
-    kept_.keepUnpunished(action, name, why, advice);
-    return flashAndKeep();
-  }
+  kept_.keepUnpunished(action, name, why, advice, program_.toolkit.minuteOfDay());
+  if (!guard_.iconInTray()) return flashAndKeep();
+  // Within the minute after a balloon the notice is only kept: the host
+  // reads it with the others at the guard window.
   const std::int64_t now = program_.toolkit.milliseconds();
-  if (lastBalloonAt_ && now - *lastBalloonAt_ < kBalloonSpacingMs) {
-    // Within the minute, a notice joins those still kept for the host (the
-    // last balloon may have gone up where nobody saw it) rather than be lost.
-    if (!kept_.empty()) {
-      kept_.keepUnpunished(action, name, why, advice);
-      flashAndKeep();
-    }
-    return;
-  }
+  if (lastBalloonAt_ && now - *lastBalloonAt_ < kBalloonSpacingMs) return;
   // A balloon Windows keeps out of sight tells nobody, and must not keep the
   // next one back for a minute.
   const Balloon balloon = showBalloon(text, guard_.handle());
   if (balloon != Balloon::NotUp) lastBalloonAt_ = now;
-  if (balloon != Balloon::Seen) {
-    kept_.keepUnpunished(action, name, why, advice);
-    flashAndKeep();
-  }
+  if (balloon != Balloon::Seen) flashAndKeep();
 }
 
 // The guard window flashes; what it could not say waits for the host to
@@ -40,19 +29,34 @@ void HostNotices::flashAndKeep() {
   if (program_.system.foregroundWindow() == guard_.handle()) hostTurnedToGuardWindow();
 }
 
-// As a balloon where the icon is in the tray and Windows shows one now,
-// else as a note at the status, which the keyboard and a screen reader
-// reach. A window hidden or minimized shows it once it is shown again.
+// As a note at the status, which a screen reader reads as it shows; it
+// stays while the window is in front and comes again at every turn to it
+// until the host dismisses it. A window hidden or minimized shows it once it
+// is shown again.
 void HostNotices::hostTurnedToGuardWindow() {
-  if (kept_.empty()) return;
-  const std::string text = kept_.text(kBalloonTextLimit);
-  if (guard_.iconInTray() && showBalloon(text, guard_.handle()) == Balloon::Seen) {
-    kept_.clear();
-    return;
-  }
   if (!guard_.visible() || guard_.windowState() == tk::WindowState::Minimized) return;
-  kept_.clear();
-  guard_.showNote(guard_.Label2, text);
+  const std::string action = program_.form1.Combo3.listIndex() == 0 ? "kick" : "ban";
+  const std::string summary = sinceLastLooked(action);
+  since_ = Since{};
+  std::string text = kept_.empty() ? "" : kept_.text(kBalloonTextLimit);
+  if (!summary.empty()) text = text.empty() ? summary : summary + " " + text;
+  if (text.empty()) return;
+  guard_.showNote(guard_.Label2, kBalloonTitle, text);
+}
+
+void HostNotices::hostTurnedAway() {
+  since_ = Since{};
+  since_.awayAt = program_.toolkit.milliseconds();
+  since_.awayMinute = program_.toolkit.minuteOfDay();
+}
+
+std::string HostNotices::sinceLastLooked(const std::string& action) const {
+  if (!since_.awayAt || since_.caught == 0) return "";
+  if (program_.toolkit.milliseconds() - *since_.awayAt < kAwayForSummaryMs) return "";
+  const std::string punished = action == "kick" ? " kicked, " : " banned, ";
+  return "Since " + ClockTime(since_.awayMinute) + ": " + std::to_string(since_.caught) +
+         " caught, " + std::to_string(since_.punished) + punished +
+         std::to_string(since_.unpunished) + " not " + (action == "kick" ? "kicked." : "banned.");
 }
 
 void HostNotices::tellGuardingStopped(const std::string& text, platform::Handle concernedWindow) {
@@ -105,6 +109,12 @@ void HostNotices::sessionBack() {
   tellUnpressed();
 }
 
+void HostNotices::sessionFoundBack() {
+  sessionLocked_ = false;
+  sessionDisconnected_ = false;
+  sessionBack();
+}
+
 void HostNotices::desktopFoundBack() {
   if (!foundAway_ || sessionAway()) return;
   foundAway_ = false;
@@ -129,8 +139,8 @@ void HostNotices::tellUnpressed() {
   const std::string text = unpressedNotice(action);
   const std::vector<NamedCount> names = std::move(unpressed_);
   unpressed_.clear();
+  kept_.keepUnpressed(action, names, program_.toolkit.minuteOfDay());
   if (guard_.iconInTray() && showBalloon(text, guard_.handle()) == Balloon::Seen) return;
-  kept_.keepUnpressed(action, names);
   flashAndKeep();
 }
 

@@ -3,7 +3,9 @@
 // kicked, guarding that stopped, kicks that a locked desktop kept from being
 // pressed. A balloon from the tray icon where Windows would show one, else
 // the window concerned flashes in the taskbar until he turns to it. Nothing
-// is brought to the front by force.
+// is brought to the front by force. Every notice of a kick not pressed is
+// kept until the host dismisses the note that tells it at the guard window,
+// since a balloon goes by in a few seconds and a flash is over at the glance.
 
 #include <cstdint>
 #include <optional>
@@ -23,6 +25,9 @@ class Form3;
 // A kick notice at most this often: a host who missed one does not need a stream.
 inline constexpr std::int64_t kBalloonSpacingMs = 60000;
 inline constexpr const char* kBalloonTitle = "Quellmark Server";
+// The guard window's note says what happened meanwhile to a host who has
+// looked elsewhere for at least this long.
+inline constexpr std::int64_t kAwayForSummaryMs = 60000;
 static_assert(std::char_traits<char>::length(kBalloonTitle) < platform::kBalloonTitleField);
 // What a balloon's text holds, its zero aside.
 inline constexpr std::size_t kBalloonTextLimit = platform::kBalloonTextField - 1;
@@ -32,14 +37,28 @@ class HostNotices {
   HostNotices(Program& program, Form3& guard) : program_(program), guard_(guard) {}
 
   // A cheater the punishment could not kick or ban ("kick" or "ban"), why,
-  // and what the host can do: from the tray a balloon, one a minute at most;
-  // outside the tray, or when Windows would hide the balloon, the guard
-  // window flashes in the taskbar and the notice is kept for the host's turn
-  // to it.
+  // and what the host can do: kept for the host's turn to the guard window,
+  // and from the tray a balloon, one a minute at most; outside the tray, or
+  // when Windows would hide the balloon, the guard window flashes in the
+  // taskbar.
   void tellOfUnpunished(const std::string& action, const std::string& name, const std::string& why,
                         const std::string& advice);
-  // The guard window came to the front: what it flashed for is told now.
+  // The guard window came to the front: what happened since the host last
+  // looked (after a minute away) and every notice he has not dismissed are
+  // told in a note.
   void hostTurnedToGuardWindow();
+  // He turned elsewhere: what happens from now on is news at his return.
+  void hostTurnedAway();
+  // He clicked the note or its close button: the kept notices are read.
+  void noteDismissed() { kept_.clear(); }
+  // What the return note counts: a cheater handed to the punishment, his
+  // command pressed, or not.
+  void countCaught() { ++since_.caught; }
+  void countPunished() { ++since_.punished; }
+  void countUnpunished() { ++since_.unpunished; }
+  // "Since 23:10: 41 caught, 38 kicked, 3 not kicked." when the host has
+  // been away a minute and someone was caught meanwhile; else empty.
+  std::string sinceLastLooked(const std::string& action) const;
   // Guarding stopped: never held back by the minute of the kick notices.
   // Unless a window of this program is in front (the host sees it), a balloon
   // from the tray where one can show, and the concerned window flashes in
@@ -61,6 +80,9 @@ class HostNotices {
   bool sessionAway() const { return sessionLocked_ || sessionDisconnected_; }
   // Either: no kick can be pressed now.
   bool desktopAway() const { return sessionAway() || foundAway_; }
+  // A kick found the game in front on the host's own connected desktop: the
+  // host is back, whatever unlock the notifications missed.
+  void sessionFoundBack();
   // A new guard window knows nothing of the session until told: what the
   // last one heard may be stale by now. Kicks it counted while away, with no
   // window left to hear the host come back, wait for a press that goes in.
@@ -99,8 +121,17 @@ class HostNotices {
   bool foundAway_ = false;
   // The players not kicked while away, each with how often, in order.
   std::vector<NamedCount> unpressed_;
-  // What reached the host only as a flash.
+  // What the host has not yet dismissed.
   KeptNotices kept_;
+  // Since the host last looked at the guard window.
+  struct Since {
+    std::optional<std::int64_t> awayAt;
+    int awayMinute = 0;
+    int caught = 0;
+    int punished = 0;
+    int unpunished = 0;
+  };
+  Since since_;
 };
 
 }  // namespace quellmark

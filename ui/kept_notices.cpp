@@ -15,7 +15,22 @@ std::string nameWithCount(const NamedCount& entry) {
 
 std::string unpressedHead(int count, const std::string& action) {
   return "While the desktop was locked, Quellmark reset " + std::to_string(count) +
-         (count == 1 ? " cheater" : " cheaters") + " but could not " + action + " them: ";
+         (count == 1 ? " cheater" : " cheaters") + " but could not " + action +
+         (count == 1 ? " that player: " : " them: ");
+}
+
+std::string joinedNames(const std::vector<NamedCount>& names) {
+  std::string joined;
+  for (const NamedCount& entry : names) {
+    joined += (joined.empty() ? "" : ", ") + nameWithCount(entry);
+  }
+  return joined;
+}
+
+// " (23:10)", or " (23:10 to 23:42)" for events over more than one minute.
+std::string when(int firstMinute, int lastMinute) {
+  if (firstMinute == lastMinute) return " (" + ClockTime(firstMinute) + ")";
+  return " (" + ClockTime(firstMinute) + " to " + ClockTime(lastMinute) + ")";
 }
 
 std::string unpressedTail() {
@@ -24,7 +39,21 @@ std::string unpressedTail() {
 
 }  // namespace
 
+std::string ClockTime(int minuteOfDay) {
+  const int hour = minuteOfDay / 60 % 24;
+  const int minute = minuteOfDay % 60;
+  std::string text;
+  if (hour < 10) text += '0';
+  text += std::to_string(hour);
+  text += minute < 10 ? ":0" : ":";
+  text += std::to_string(minute);
+  return text;
+}
+
 std::string FittedNames(const std::vector<NamedCount>& names, std::size_t room) {
+  std::string all = joinedNames(names);
+  if (all.size() <= room) return all;
+  // Some will be counted, not named: each name must leave room for the count.
   std::string fitted;
   for (std::size_t i = 0; i < names.size(); ++i) {
     const std::string next = (i == 0 ? "" : ", ") + nameWithCount(names[i]);
@@ -69,23 +98,26 @@ std::string UnpressedNotice(const std::vector<NamedCount>& names, const std::str
 }
 
 KeptNotices::Notice& KeptNotices::noticeFor(bool unpressed, const std::string& action,
-                                            const std::string& why, const std::string& advice) {
+                                            const std::string& why, const std::string& advice,
+                                            int minute) {
   for (Notice& notice : notices_) {
     if (notice.unpressed == unpressed && notice.action == action && notice.why == why) {
+      notice.lastMinute = minute;
       return notice;
     }
   }
-  notices_.push_back({unpressed, action, why, advice, {}});
+  notices_.push_back({unpressed, action, why, advice, {}, minute, minute});
   return notices_.back();
 }
 
 void KeptNotices::keepUnpunished(const std::string& action, const std::string& name,
-                                 const std::string& why, const std::string& advice) {
-  CountName(noticeFor(false, action, why, advice).names, name);
+                                 const std::string& why, const std::string& advice, int minute) {
+  CountName(noticeFor(false, action, why, advice, minute).names, name);
 }
 
-void KeptNotices::keepUnpressed(const std::string& action, const std::vector<NamedCount>& names) {
-  Notice& notice = noticeFor(true, action, "", "");
+void KeptNotices::keepUnpressed(const std::string& action, const std::vector<NamedCount>& names,
+                                int minute) {
+  Notice& notice = noticeFor(true, action, "", "", minute);
   for (const NamedCount& entry : names) {
     for (int k = 0; k < entry.second; ++k) CountName(notice.names, entry.first);
   }
@@ -97,8 +129,9 @@ std::string KeptNotices::head(const Notice& notice) {
 }
 
 std::string KeptNotices::tail(const Notice& notice) {
-  if (notice.unpressed) return unpressedTail();
-  return ": " + notice.why + ". " + notice.advice;
+  const std::string at = when(notice.firstMinute, notice.lastMinute);
+  if (notice.unpressed) return unpressedTail() + at;
+  return ": " + notice.why + ". " + notice.advice + at;
 }
 
 // The room left beside the notices' own words is shared out among their

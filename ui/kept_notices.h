@@ -1,8 +1,8 @@
 #pragma once
-// The notices that reached the host only as a flashing window, kept until he
-// turns to it, with no text lost: the names of the cheaters of one kind of
-// notice are merged, each with how often, as many as fit the balloon's 255
-// characters, the rest counted.
+// The notices the host has not yet read, kept until he dismisses them, with
+// no text lost: the names of the cheaters of one kind of notice are merged,
+// each with how often, as many as fit the balloon's 255 characters, the rest
+// counted; each says the clock time of its first and its last event.
 
 #include <cstddef>
 #include <string>
@@ -16,8 +16,11 @@ using NamedCount = std::pair<std::string, int>;
 
 // "Spaz (2), Jazz" with as many names as the room takes, and "and 3 more"
 // for those after; the count of the rest is always told, and where not one
-// name fits, the count alone ("5 players").
+// name fits, the count alone ("5 players"). Names that all fit need no room
+// for a count.
 std::string FittedNames(const std::vector<NamedCount>& names, std::size_t room);
+// A minute of the day as the clock shows it: "23:10".
+std::string ClockTime(int minuteOfDay);
 void CountName(std::vector<NamedCount>& names, const std::string& name);
 int CountOfNames(const std::vector<NamedCount>& names);
 
@@ -27,11 +30,12 @@ std::string UnpressedNotice(const std::vector<NamedCount>& names, const std::str
 
 class KeptNotices {
  public:
-  // A kick that could not be pressed: "Could not " action name ": " why ". " advice.
+  // A kick that could not be pressed: "Could not " action name ": " why ". "
+  // advice, at that minute of the day.
   void keepUnpunished(const std::string& action, const std::string& name, const std::string& why,
-                      const std::string& advice);
-  // The kicks a locked desktop kept from being pressed.
-  void keepUnpressed(const std::string& action, const std::vector<NamedCount>& names);
+                      const std::string& advice, int minute);
+  // The kicks a locked desktop kept from being pressed, the last at that minute.
+  void keepUnpressed(const std::string& action, const std::vector<NamedCount>& names, int minute);
   bool empty() const { return notices_.empty(); }
   void clear() { notices_.clear(); }
   // Every notice kept, in the order they first came, within the limit.
@@ -44,9 +48,11 @@ class KeptNotices {
     std::string why;
     std::string advice;
     std::vector<NamedCount> names;
+    int firstMinute = 0;
+    int lastMinute = 0;
   };
   Notice& noticeFor(bool unpressed, const std::string& action, const std::string& why,
-                    const std::string& advice);
+                    const std::string& advice, int minute);
   static std::string head(const Notice& notice);
   static std::string tail(const Notice& notice);
 

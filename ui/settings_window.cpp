@@ -38,6 +38,8 @@ Form1::Form1(Program& program) : tk::Form(program.toolkit, settingsDesign()), pr
   Command5.onClick = [this] { Command5_Click(); };
   Command3.onClick = [this] { Command3_Click(); };
   Command1.onClick = [this] { Command1_Click(); };
+  onActivate = [this] { showEndNote(); };
+  onNoteDismissed = [this] { endNote_.clear(); };
   Timer2.onTimer = [this] { Timer2_Timer(); };
   List1.onDblClick = [this] { List1_DblClick(); };
   Command4.onClick = [this] { Command4_Click(); };
@@ -179,6 +181,22 @@ void Form1::TellGuardStopped(const std::string& text, const std::string& title) 
   // settings window flashes until the host turns to it.
   program_.form3.notices.tellGuardingStopped(text, handle());
   program_.tell(text, title);
+}
+
+void Form1::clearEndNote() {
+  endNote_.clear();
+  hideNote();
+}
+
+void Form1::GuardingEnded(const std::string& why) {
+  endNote_ = why;
+  program_.flashUntilTurnedTo(handle());
+  if (program_.system.foregroundWindow() == handle()) showEndNote();
+}
+
+// Below the window from "Start", which starts guarding again.
+void Form1::showEndNote() {
+  if (!endNote_.empty()) showNote(Command2, kSettingsTitle, endNote_);
 }
 
 void Form1::clearCheaterList() {

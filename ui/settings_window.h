@@ -35,6 +35,15 @@ class Form1 final : public tk::Form {
   void GameUnreadable();
   // Tells the host, who may look elsewhere, why guarding stopped.
   void TellGuardStopped(const std::string& text, const std::string& title);
+  // Guarding ended by itself: the window flashes until the host turns to
+  // it, and then tells him why in a note, at every turn until he dismisses
+  // it or starts again. No message box: it would take the focus from the
+  // game he may be playing.
+  void GuardingEnded(const std::string& why);
+  // What the note says now; empty when none is waiting.
+  const std::string& endNote() const { return endNote_; }
+  // A new start makes the news of the last one's end stale.
+  void clearEndNote();
   // Empties the three aligned lists.
   void clearCheaterList();
   void TryAgain() { Command2.click(); }
@@ -46,6 +55,8 @@ class Form1 final : public tk::Form {
 
  private:
   Program& program_;
+  std::string endNote_;
+  void showEndNote();
 
  public:
   // Everything sits in one borderless container; the left column picks the page.
@@ -209,7 +220,7 @@ class Form1 final : public tk::Form {
       .tooltip = "This page lists cheaters", .place = {120, 240, 1815, 195}}, &Frame5};
   tk::ListBox List1{*this, {.name = "List1", .accessibleName = "List of cheaters",
       .tooltip = "A list of players that cheated. Double click for details.",
-      .place = {120, 480, 1815, 1815}}, &Frame5};
+      .place = {120, 480, 1815, 1815}, .look = {.horizontalScroll = true}}, &Frame5};
   tk::ListBox List2{*this, {.name = "List2", .accessibleName = "Reason codes",
       .tooltip = "A list of players that cheated. Double click for details.",
       .place = {1800, 480, 135, 1785}, .visible = false}, &Frame5};

@@ -298,6 +298,8 @@ int main() {
     pictureMissing = true;
   }
   shoot("note-at-guard-window", {guard, note});
+  // Read: a click dismisses it, or it would come back in the pictures after.
+  if (note != nullptr) e2e::clickMouse(e2e::middleOf(note));
   ShowWindow(gameWindow, SW_RESTORE);
   SetForegroundWindow(guard);
 

@@ -1,5 +1,5 @@
-// The cheater list window reads every name in full, in the real program:
-// a name wider than the list scrolls sideways, and the window keeps its size.
+// The cheater lists read every name in full, in the real program: a name
+// wider than the list scrolls sideways, and the window keeps its size.
 
 #include <gtest/gtest.h>
 
@@ -73,6 +73,12 @@ TEST_F(CheaterListE2E, ANameWiderThanTheListScrollsSidewaysInAWindowOfTheSameSiz
   // does: with the scroll bar in, it is a few pixels shorter.
   EXPECT_TRUE(sameSize(windowRectOf(GetParent(list)), before));
   pressKey(guard, VK_ESCAPE);
+  // The settings window's "Cheater list" page reads it in full the same way.
+  ASSERT_TRUE(waitUntil([&] { return isVisible(settings); }));
+  HWND page = child(settings, "ListBox", "List of cheaters");
+  ASSERT_NE(page, nullptr);
+  EXPECT_GE(SendMessageA(page, LB_GETHORIZONTALEXTENT, 0, 0), textWidth(page, shown));
+  EXPECT_NE(GetWindowLongA(page, GWL_STYLE) & WS_HSCROLL, 0);
 }
 
 }  // namespace

@@ -66,15 +66,20 @@ TEST_F(HostAwayE2E, WhileTheSessionIsLockedCheatersAreResetNotKickedAndToldOfOnc
   GameMemory memory(game.id());
   HWND guard = guardInTheTray(settings);
   ASSERT_NE(guard, nullptr);
-  PostMessageA(guard, WM_WTSSESSION_CHANGE, kSessionLock, 0);
-  EXPECT_TRUE(waitUntil([&] { return guardStatus(guard) == "LOCKED"; }));
-  memory.write32(at(2, player::hearts), 8);
-  EXPECT_TRUE(waitUntil([&] { return memory.read32(at(2, player::hearts)) == 3; }));
-  settle(milliseconds(500));  // long enough for a kick, were there one
-  EXPECT_EQ(memory.read32(at(2, player::inUse)), 1);
-  EXPECT_TRUE(eventsOfKind(readStandinLog(log), "key").empty());
-  EXPECT_FALSE(balloonShown());
-  EXPECT_EQ(guardStatus(guard), "LOCKED");
+  {
+    // The lock screen holds the front: the game is not in it, which a kick
+    // finding it there would take for the host back.
+    ForegroundThief lockScreen;
+    PostMessageA(guard, WM_WTSSESSION_CHANGE, kSessionLock, 0);
+    EXPECT_TRUE(waitUntil([&] { return guardStatus(guard) == "LOCKED"; }));
+    memory.write32(at(2, player::hearts), 8);
+    EXPECT_TRUE(waitUntil([&] { return memory.read32(at(2, player::hearts)) == 3; }));
+    settle(milliseconds(500));  // long enough for a kick, were there one
+    EXPECT_EQ(memory.read32(at(2, player::inUse)), 1);
+    EXPECT_TRUE(eventsOfKind(readStandinLog(log), "key").empty());
+    EXPECT_FALSE(balloonShown());
+    EXPECT_EQ(guardStatus(guard), "LOCKED");
+  }
 
   PostMessageA(guard, WM_WTSSESSION_CHANGE, kSessionUnlock, 0);
   EXPECT_TRUE(waitUntil(balloonShown, milliseconds(5000)));
@@ -96,19 +101,39 @@ TEST_F(HostAwayE2E, ALockedSessionConnectedAgainTellsNothingTillItIsUnlocked) {
   GameMemory memory(game.id());
   HWND guard = guardInTheTray(settings);
   ASSERT_NE(guard, nullptr);
-  PostMessageA(guard, WM_WTSSESSION_CHANGE, kSessionLock, 0);
-  PostMessageA(guard, WM_WTSSESSION_CHANGE, kConsoleDisconnect, 0);
-  EXPECT_TRUE(waitUntil([&] { return guardStatus(guard) == "LOCKED"; }));
-  memory.write32(at(2, player::hearts), 8);
-  EXPECT_TRUE(
-      waitUntil([&] { return memory.read32(at(2, player::hearts)) == 3; }));
-  PostMessageA(guard, WM_WTSSESSION_CHANGE, kConsoleConnect, 0);
-  settle(milliseconds(1000));  // long enough for a balloon, were there one
-  EXPECT_FALSE(balloonShown());
-  EXPECT_FALSE(isVisible(guard));  // no flash either: not back in the taskbar
-  EXPECT_EQ(memory.read32(at(2, player::inUse)), 1);
+  {
+    ForegroundThief lockScreen;  // holds the front, as the lock screen does
+    PostMessageA(guard, WM_WTSSESSION_CHANGE, kSessionLock, 0);
+    PostMessageA(guard, WM_WTSSESSION_CHANGE, kConsoleDisconnect, 0);
+    EXPECT_TRUE(waitUntil([&] { return guardStatus(guard) == "LOCKED"; }));
+    memory.write32(at(2, player::hearts), 8);
+    EXPECT_TRUE(waitUntil([&] { return memory.read32(at(2, player::hearts)) == 3; }));
+    PostMessageA(guard, WM_WTSSESSION_CHANGE, kConsoleConnect, 0);
+    settle(milliseconds(1000));  // long enough for a balloon, were there one
+    EXPECT_FALSE(balloonShown());
+    EXPECT_FALSE(isVisible(guard));  // no flash either: not back in the taskbar
+    EXPECT_EQ(memory.read32(at(2, player::inUse)), 1);
+  }
   PostMessageA(guard, WM_WTSSESSION_CHANGE, kSessionUnlock, 0);
   EXPECT_TRUE(waitUntil(balloonShown, milliseconds(5000)));
+  PostMessageA(guard, WM_COMMAND, kTrayStop, 0);
+  EXPECT_TRUE(waitUntil([&] { return isVisible(settings); }));
+}
+
+// The unlock's notification never came: the game in front, on a desktop
+// that takes input, at a kick is the host back, and the kick goes in.
+TEST_F(HostAwayE2E, AMissedUnlockEndsAtTheKickThatFindsTheGameInFront) {
+  startGame("--version 1.23 --player 1 Host --player 2 Spaz");
+  HWND settings = startTool();
+  GameMemory memory(game.id());
+  HWND guard = guardInTheTray(settings);
+  ASSERT_NE(guard, nullptr);
+  PostMessageA(guard, WM_WTSSESSION_CHANGE, kSessionLock, 0);
+  EXPECT_TRUE(waitUntil([&] { return guardStatus(guard) == "LOCKED"; }));
+  SetForegroundWindow(windowOfProcess(game.id(), "DDWndClass"));
+  memory.write32(at(2, player::hearts), 8);
+  EXPECT_TRUE(waitUntil([&] { return memory.read32(at(2, player::inUse)) == 0; }));
+  EXPECT_TRUE(waitUntil([&] { return guardStatus(guard) == "ON GUARD"; }));
   PostMessageA(guard, WM_COMMAND, kTrayStop, 0);
   EXPECT_TRUE(waitUntil([&] { return isVisible(settings); }));
 }
@@ -140,7 +165,8 @@ TEST_F(HostAwayE2E, TheHostTurningToTheFlashedGuardWindowReadsWhyItFlashed) {
   SetForegroundWindow(guard);
   const std::string told =
       "Could not kick Spaz: the game was not in front. Keep the game in front while you host.";
-  EXPECT_TRUE(waitUntil([&] { return shownTip(tool.id()) == told; }))
+  // Then the clock time of the kick not pressed: " (23:10)".
+  EXPECT_TRUE(waitUntil([&] { return shownTip(tool.id()).rfind(told + " (", 0) == 0; }))
       << "shown: '" << shownTip(tool.id()) << "'";
   screenshot("kept_notice_at_the_status");
   EXPECT_EQ(GetForegroundWindow(), guard);

@@ -14,6 +14,7 @@ namespace shown_tip_detail {
 struct TipSearch {
   DWORD process;
   std::string text;
+  HWND window = nullptr;
 };
 inline BOOL CALLBACK findShownTip(HWND window, LPARAM data) {
   auto* search = reinterpret_cast<TipSearch*>(data);
@@ -21,6 +22,7 @@ inline BOOL CALLBACK findShownTip(HWND window, LPARAM data) {
   GetWindowThreadProcessId(window, &owner);
   if (owner == search->process && className(window) == "tooltips_class32" && isVisible(window)) {
     search->text = windowText(window);
+    search->window = window;
     return FALSE;
   }
   return TRUE;
@@ -32,6 +34,13 @@ inline std::string shownTip(DWORD process) {
   shown_tip_detail::TipSearch search{process, ""};
   EnumWindows(shown_tip_detail::findShownTip, reinterpret_cast<LPARAM>(&search));
   return search.text;
+}
+
+// The tool's tip window on screen; null when none shows.
+inline HWND shownTipWindow(DWORD process) {
+  shown_tip_detail::TipSearch search{process, ""};
+  EnumWindows(shown_tip_detail::findShownTip, reinterpret_cast<LPARAM>(&search));
+  return search.window;
 }
 
 }  // namespace e2e

@@ -1,7 +1,7 @@
-// A notice that reached the host only as a flashing guard window is kept and
-// told when he turns to the window: a note at the status, which takes no
+// A notice of a kick not pressed is kept until the host dismisses it and told
+// at every turn to the guard window: a note at the status, which takes no
 // focus and holds back no later kick; several notices are merged, names and
-// counts, within the balloon's 255 characters.
+// counts, each with the clock time of its first and last event.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 namespace quellmark::testing {
 namespace {
 
+constexpr int kMinute = 23 * 60 + 10;
 constexpr const char* kNotInFront =
     "the game was not in front. Keep the game in front while you host.";
 
@@ -40,6 +41,8 @@ class KeptNoticeTest : public ServerTest {
     system.setForeground(guard().handle());
     toolkit.advance(10);
   }
+  // How a notice of the clock's first minute ends: " (23:10)".
+  std::string atStart() const { return " (" + ClockTime(toolkit.clockStartMinute) + ")"; }
   std::string note() const {
     const std::optional<tk::ShownNote> shown = toolkit.noteOf(program.form3);
     EXPECT_TRUE(!shown || shown->control == "Label2");
@@ -54,13 +57,45 @@ TEST_F(KeptNoticeTest, TheHostTurningToTheFlashedWindowReadsWhyItFlashed) {
   EXPECT_EQ(note(), "");  // nothing shows while he looks elsewhere
   EXPECT_EQ(system.foregroundWindow(), other);
   turnToGuardWindow();
-  EXPECT_EQ(note(), std::string("Could not kick Spaz: ") + kNotInFront);
+  const std::string told = std::string("Could not kick Spaz: ") + kNotInFront + atStart();
+  EXPECT_EQ(note(), told);
+  EXPECT_EQ(toolkit.noteOf(program.form3)->title, kBalloonTitle);
   EXPECT_EQ(guard().Label2.caption(), "ON GUARD");  // the status keeps its word
-  // Told once: gone with the activation, and not again at the next turn.
+  // Not read until dismissed: gone with the activation, back at the next turn.
   system.setForeground(other);
   EXPECT_EQ(note(), "");
   turnToGuardWindow();
+  EXPECT_EQ(note(), told);
+  toolkit.clickNote(program.form3);
   EXPECT_EQ(note(), "");
+  system.setForeground(other);
+  turnToGuardWindow();
+  EXPECT_EQ(note(), "");
+}
+
+// Neither the game brought forward by the next kick, nor a later notice, nor
+// Stop and a new Start dismiss what the host has not read.
+TEST_F(KeptNoticeTest, OnlyTheHostDismissesTheNote) {
+  notKicked(2);
+  turnToGuardWindow();
+  ASSERT_NE(note(), "");
+  server.set32(3, player::hearts, 9);
+  toolkit.advance(1000);  // kicked: the game comes to the front
+  ASSERT_EQ(server.carriedOut, std::vector<std::string>{"kick 3"});
+  EXPECT_EQ(note(), "");
+  system.setForeground(other);
+  toolkit.advance(10 * 60000);
+  server.seat(3, "Jazz");
+  notKicked(3);
+  guard().Command1.click();
+  form1.Command2.click();
+  system.setForeground(other);
+  turnToGuardWindow();
+  EXPECT_NE(note().find(std::string("Could not kick Spaz, Jazz: ") + kNotInFront + " (" +
+                        ClockTime(toolkit.clockStartMinute) + " to " +
+                        ClockTime(toolkit.clockStartMinute + 10) + ")"),
+            std::string::npos)
+      << note();
 }
 
 // Spaz twice and Jazz once, for one reason, and a held key for another.
@@ -76,9 +111,10 @@ TEST_F(KeptNoticeTest, NoticesWhileTheHostWasAwayAreMergedNotReducedToTheLast) {
   system.setForeground(other);
   turnToGuardWindow();
   const std::string told = note();
-  EXPECT_EQ(told, std::string("Could not kick Spaz (2), Jazz: ") + kNotInFront +
+  EXPECT_EQ(told, std::string("Could not kick Spaz (2), Jazz: ") + kNotInFront + atStart() +
                       " Could not kick Jazz: Alt, Ctrl, Shift or a Windows key was held down. "
-                      "Let go of these keys while you host.");
+                      "Let go of these keys while you host." +
+                      atStart());
   EXPECT_LE(told.size(), kBalloonTextLimit);
 }
 
@@ -94,24 +130,75 @@ TEST_F(KeptNoticeTest, WhereNothingSaysWhetherBalloonsShowEveryNoticeOfTheMinute
   notKicked(3);
   EXPECT_EQ(system.balloons().size() + system.hiddenBalloons().size(), 1u);
   turnToGuardWindow();
-  EXPECT_EQ(note(), std::string("Could not kick Spaz, Jazz: ") + kNotInFront);
+  EXPECT_EQ(note(), std::string("Could not kick Spaz, Jazz: ") + kNotInFront + atStart());
+}
+
+// A balloon goes by in seconds: what it told is read again at the guard
+// window, and so is every notice of the minute after it, which gets none.
+TEST_F(KeptNoticeTest, NoticesShownAsBalloonsAreKeptAndNoneOfTheMinuteIsDropped) {
+  system.setForeground(guard().handle());
+  guard().mnuMini.click();
+  system.setForeground(other);
+  system.notificationState = platform::kQunsAcceptsNotifications;
+  notKicked(2);
+  ASSERT_EQ(system.balloons().size(), 1u);
+  EXPECT_TRUE(system.flashes().empty());
+  notKicked(3);
+  EXPECT_EQ(system.balloons().size(), 1u);
+  guard().mnuRestore.click();
+  system.setForeground(guard().handle());  // the icon's click gave the program the front
+  toolkit.advance(10);
+  EXPECT_EQ(note(), std::string("Could not kick Spaz, Jazz: ") + kNotInFront + atStart());
+}
+
+// Back after a minute or more away, the host reads first what happened
+// meanwhile; after a glance elsewhere, only what he has not dismissed.
+TEST_F(KeptNoticeTest, TheHostBackAfterAMinuteReadsWhatHappenedSinceHeLastLooked) {
+  system.setForeground(guard().handle());
+  toolkit.advance(10);
+  system.setForeground(other);
+  notKicked(2);
+  system.setForeground(server.window);
+  server.set32(3, player::hearts, 9);
+  toolkit.advance(1000);
+  ASSERT_EQ(server.carriedOut, std::vector<std::string>{"kick 3"});
+  toolkit.advance(kAwayForSummaryMs);
+  turnToGuardWindow();
+  EXPECT_EQ(note(), "Since " + ClockTime(toolkit.clockStartMinute) +
+                        ": 2 caught, 1 kicked, 1 not kicked. Could not kick Spaz: " + kNotInFront +
+                        atStart());
+  system.setForeground(other);
+  turnToGuardWindow();
+  EXPECT_EQ(note(), std::string("Could not kick Spaz: ") + kNotInFront + atStart());
+  toolkit.clickNote(program.form3);
+  // Away less than a minute: nothing more than he has not yet read.
+  system.setForeground(server.window);
+  server.seat(3, "Jazz");
+  server.set32(3, player::hearts, 9);
+  toolkit.advance(1000);
+  turnToGuardWindow();
+  EXPECT_EQ(note(), "");
 }
 
 TEST_F(KeptNoticeTest, ManyNamesFitTheBalloonsCharactersAndTheRestAreCounted) {
   KeptNotices kept;
   for (int i = 0; i < 40; ++i) {
     kept.keepUnpunished("kick", "Player" + std::to_string(i % 30), "the game was not in front",
-                        "Keep the game in front while you host.");
+                        "Keep the game in front while you host.", kMinute);
   }
   const std::string alone = kept.text(kBalloonTextLimit);
   EXPECT_LE(alone.size(), kBalloonTextLimit);
   EXPECT_EQ(alone.rfind("Could not kick Player0 (2), Player1 (2), Player2 (2), ", 0), 0u) << alone;
   EXPECT_NE(alone.find(" more: the game was not in front."), std::string::npos) << alone;
-  // Beside a second notice each keeps its words and tells its count.
-  kept.keepUnpressed("kick", {{"Lori", 2}, {"Devan", 1}});
-  const std::string both = kept.text(kBalloonTextLimit);
-  EXPECT_LE(both.size(), kBalloonTextLimit);
-  EXPECT_EQ(both.rfind("Could not kick 30 players: the game was not in front. ", 0), 0u) << both;
+  // Beside a second notice, in a room that takes both notices' words and
+  // not all their names, each keeps its words and tells its count.
+  constexpr std::size_t kRoomForBoth = 300;
+  kept.keepUnpressed("kick", {{"Lori", 2}, {"Devan", 1}}, kMinute);
+  const std::string both = kept.text(kRoomForBoth);
+  EXPECT_LE(both.size(), kRoomForBoth);
+  EXPECT_EQ(both.rfind("Could not kick Player0 (2) and 29 more: the game was not in front. ", 0),
+            0u)
+      << both;
   EXPECT_NE(both.find("While the desktop was locked, Quellmark reset 3 cheaters but could not "
                       "kick them: Lori (2), Devan."),
             std::string::npos)
@@ -130,9 +217,11 @@ TEST_F(KeptNoticeTest, TheLockedDesktopsNoticeThatFlashedIsToldAtTheTurnToo) {
   system.setForeground(other);
   EXPECT_EQ(note(), "");
   turnToGuardWindow();
-  EXPECT_EQ(note(),
-            "While the desktop was locked, Quellmark reset 1 cheater but could not kick them: "
-            "Spaz. Keep the desktop unlocked and connected while you host.");
+  EXPECT_EQ(
+      note(),
+      "While the desktop was locked, Quellmark reset 1 cheater but could not kick that player: "
+      "Spaz. Keep the desktop unlocked and connected while you host." +
+          atStart());
 }
 
 // The note takes nothing from the game: the next kick goes in as before.
@@ -157,8 +246,33 @@ TEST_F(KeptNoticeTest, AGuardWindowInFrontShowsTheNoteAtOnce) {
   };
   notKicked(2);
   system.onCall = nullptr;
-  EXPECT_EQ(note(), std::string("Could not kick Spaz: ") + kNotInFront);
+  EXPECT_EQ(note(), std::string("Could not kick Spaz: ") + kNotInFront + atStart());
   EXPECT_EQ(system.foregroundWindow(), guard().handle());
+}
+
+// The names all fit: no room is kept for a count; they do not: each name
+// leaves room for the count of those after it, to the last character.
+TEST(FittedNamesTest, NamesThatFitExactlyAreNamed) {
+  const std::vector<NamedCount> two = {{"Spaz", 1}, {"Jazz", 1}};
+  const std::vector<NamedCount> three = {{"Spaz", 1}, {"Jazz", 1}, {"Devan Shell", 2}};
+  struct Case {
+    const std::vector<NamedCount>& names;
+    std::string expected;
+    std::size_t room;
+  };
+  const Case cases[] = {
+      {two, "Spaz, Jazz", std::string("Spaz, Jazz").size()},
+      {two, "2 players", std::string("Spaz, Jazz").size() - 1},
+      {three, "Spaz, Jazz, Devan Shell (2)", std::string("Spaz, Jazz, Devan Shell (2)").size()},
+      {three, "Spaz, Jazz and 1 more", std::string("Spaz, Jazz, Devan Shell (2)").size() - 1},
+      {three, "Spaz, Jazz and 1 more", std::string("Spaz, Jazz and 1 more").size()},
+      {three, "Spaz and 2 more", std::string("Spaz, Jazz and 1 more").size() - 1},
+      {three, "Spaz and 2 more", std::string("Spaz and 2 more").size()},
+      {three, "3 players", std::string("Spaz and 2 more").size() - 1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FittedNames(c.names, c.room), c.expected) << c.room;
+  }
 }
 
 }  // namespace

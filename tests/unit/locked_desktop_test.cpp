@@ -72,6 +72,41 @@ TEST_F(LockedDesktopTest, TheGuardWindowHearsOfTheSessionWhileItIsLoaded) {
   EXPECT_TRUE(system.sessionWindows().empty());
   guard().Command1.click();
   EXPECT_EQ(system.strayUnregistrations(), 0);
+  // Asked again every second until the services are up, and given up once.
+  form1.Command2.click();
+  toolkit.advance(5000);
+  EXPECT_TRUE(system.sessionWindows().empty());
+  system.sessionServicesReady = true;
+  toolkit.advance(1000);
+  EXPECT_EQ(system.sessionWindows(), std::set<platform::Handle>{guard().handle()});
+  system.lockSession();
+  toolkit.advance(10);
+  EXPECT_TRUE(guard().notices.sessionAway());
+  system.unlockSession();
+  guard().Command1.click();
+  EXPECT_TRUE(system.sessionWindows().empty());
+  EXPECT_EQ(system.strayUnregistrations(), 0);
+}
+
+// The unlock's notification missed: the game in front on the host's own,
+// connected desktop at a kick is the host back, and the kick goes in.
+TEST_F(LockedDesktopTest, AMissedUnlockEndsAtTheNextKickThatFindsTheHostBack) {
+  system.lockSession();
+  toolkit.advance(10);
+  catchAndPunish(2);
+  ASSERT_EQ(guard().Label2.caption(), "LOCKED");
+  const auto hear = system.onSessionChange;
+  system.onSessionChange = nullptr;
+  system.unlockSession();
+  system.onSessionChange = hear;
+  system.setForeground(server.window);
+  cheat(3);
+  toolkit.advance(1000);
+  EXPECT_EQ(server.carriedOut, std::vector<std::string>{"kick 3"});
+  EXPECT_FALSE(guard().notices.sessionAway());
+  EXPECT_EQ(guard().Label2.caption(), "ON GUARD");
+  ASSERT_EQ(system.balloons().size(), 1u);  // the cheater not kicked meanwhile
+  EXPECT_NE(system.balloons()[0].szInfo.find("Spaz"), std::string::npos);
 }
 
 TEST_F(LockedDesktopTest, KicksThatCouldNotBePressedAreToldOnceWhenTheHostIsBack) {
@@ -131,9 +166,10 @@ TEST_F(LockedDesktopTest, ADisconnectDuringAPunishmentCountsItsCheater) {
     system.connectSession(isRemote);
     toolkit.advance(10);
     ASSERT_EQ(system.balloons().size(), balloons + 1);
-    EXPECT_EQ(system.balloons().back().szInfo,
-              "While the desktop was locked, Quellmark reset 1 cheater but could not kick them: "
-              "Spaz. Keep the desktop unlocked and connected while you host.");
+    EXPECT_EQ(
+        system.balloons().back().szInfo,
+        "While the desktop was locked, Quellmark reset 1 cheater but could not kick that player: "
+        "Spaz. Keep the desktop unlocked and connected while you host.");
   }
 }
 
@@ -215,9 +251,10 @@ TEST_F(LockedDesktopTest, AKickGivenUpOnADesktopAwayLeavesTheChatLineAsItWas) {
     system.unlockSession();
     toolkit.advance(10);
     ASSERT_EQ(system.balloons().size(), balloons + 1);
-    EXPECT_EQ(system.balloons().back().szInfo,
-              "While the desktop was locked, Quellmark reset 1 cheater but could not kick them: "
-              "Spaz. Keep the desktop unlocked and connected while you host.");
+    EXPECT_EQ(
+        system.balloons().back().szInfo,
+        "While the desktop was locked, Quellmark reset 1 cheater but could not kick that player: "
+        "Spaz. Keep the desktop unlocked and connected while you host.");
   }
 }
 
@@ -246,9 +283,10 @@ TEST_F(LockedDesktopTest, KicksCountedWhenGuardingEndsWhileLockedAreToldAtTheNex
   toolkit.advance(1000);
   EXPECT_EQ(server.carriedOut, std::vector<std::string>{"kick 3"});
   ASSERT_EQ(system.balloons().size(), 1u);
-  EXPECT_EQ(system.balloons()[0].szInfo,
-            "While the desktop was locked, Quellmark reset 1 cheater but could not kick them: "
-            "Spaz. Keep the desktop unlocked and connected while you host.");
+  EXPECT_EQ(
+      system.balloons()[0].szInfo,
+      "While the desktop was locked, Quellmark reset 1 cheater but could not kick that player: "
+      "Spaz. Keep the desktop unlocked and connected while you host.");
   EXPECT_EQ(guard().notices.unpressedCount(), 0);
 }
 
@@ -292,9 +330,10 @@ TEST_F(LockedDesktopTest, ADesktopLockedBeforeGuardingIsFoundAtThePress) {
   toolkit.advance(1000);
   EXPECT_EQ(server.carriedOut, std::vector<std::string>{"ban 3"});
   ASSERT_EQ(system.balloons().size(), 1u);
-  EXPECT_EQ(system.balloons()[0].szInfo,
-            "While the desktop was locked, Quellmark reset 1 cheater but could not ban them: "
-            "Spaz. Keep the desktop unlocked and connected while you host.");
+  EXPECT_EQ(
+      system.balloons()[0].szInfo,
+      "While the desktop was locked, Quellmark reset 1 cheater but could not ban that player: "
+      "Spaz. Keep the desktop unlocked and connected while you host.");
 }
 
 // Fast User Switching and a Remote Desktop reconnect connect a locked

@@ -9,6 +9,7 @@
 #include "common/runtime_error.h"
 #include "guard/cheat_scan.h"
 #include "guard/failure_frame.h"
+#include "guard/guard_session.h"
 #include "tests/unit/punishment_fixture.h"
 
 namespace quellmark::testing {
@@ -374,7 +375,11 @@ TEST_F(PunishmentTest, AGameThatClosesDuringThePunishmentEndsTheSessionSilently)
     EXPECT_FALSE(guard().loaded());
     EXPECT_TRUE(form1.visible());
     EXPECT_TRUE(boxes().empty());
-    EXPECT_TRUE(system.flashes().empty());
+    // No message box: only the settings window flashes, to tell why.
+    ASSERT_FALSE(system.flashes().empty());
+    for (const platform::FakeFlash& flash : system.flashes())
+      EXPECT_EQ(flash.window, form1.handle());
+    EXPECT_EQ(form1.endNote(), kEndedGameClosed);
     EXPECT_TRUE(system.balloons().empty());
     EXPECT_TRUE(system.enterPresses().empty());
     EXPECT_EQ(system.openHandleCount(), 0);
@@ -553,7 +558,9 @@ TEST_F(PunishmentTest, TheGameClosingDuringTheWaitEndsTheSessionSilently) {
   EXPECT_FALSE(guard().loaded());
   EXPECT_TRUE(form1.visible());
   EXPECT_TRUE(boxes().empty());
-  EXPECT_TRUE(system.flashes().empty());
+  ASSERT_EQ(system.flashes().size(), 1u);
+  EXPECT_EQ(system.flashes()[0].window, form1.handle());
+  EXPECT_EQ(form1.endNote(), kEndedGameClosed);
   EXPECT_TRUE(system.enterPresses().empty());
   EXPECT_EQ(system.openHandleCount(), 0);
 }

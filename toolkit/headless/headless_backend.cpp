@@ -54,7 +54,10 @@ HeadlessBackend::HeadlessBackend(platform::FakeSystem& system) : system_(system)
 // lost it goes at once; the window that took it hears of it after the event
 // being handled, and not while minimized.
 void HeadlessBackend::foregroundChanged(platform::Handle from, platform::Handle to) {
-  if (Form* left = formOfWindow(from)) notes_.erase(left);
+  if (Form* left = formOfWindow(from)) {
+    notes_.erase(left);
+    left->userDeactivated();
+  }
   if (formOfWindow(to) == nullptr) return;
   tasks_.push_back([this, to] {
     Form* form = formOfWindow(to);
@@ -71,8 +74,14 @@ std::optional<ShownNote> HeadlessBackend::noteOf(const Form& form) const {
   return it->second;
 }
 
-void HeadlessBackend::showNote(Form& form, Control& at, const std::string& text) {
-  notes_[&form] = {at.name(), text};
+void HeadlessBackend::showNote(Form& form, Control& at, const std::string& title,
+                               const std::string& text) {
+  notes_[&form] = {at.name(), title, text};
+}
+
+void HeadlessBackend::clickNote(Form& form) {
+  if (notes_.erase(&form) == 0) return;
+  form.userDismissedNote();
 }
 
 void HeadlessBackend::advance(std::int64_t ms) {

@@ -31,6 +31,7 @@ struct PixelRect {
 // A note shown beside a control (Form::showNote).
 struct ShownNote {
   std::string control;
+  std::string title;
   std::string text;
 };
 
@@ -90,6 +91,11 @@ class HeadlessBackend final : public Backend {
   bool ended() const { return ended_; }
   // The note the form shows now; none when it shows none.
   std::optional<ShownNote> noteOf(const Form& form) const;
+  // The user clicks the form's note (or its close button): it goes, and
+  // the form hears of it. Nothing happens where no note shows.
+  void clickNote(Form& form);
+  // The minute of the day at which the virtual clock began.
+  int clockStartMinute = 23 * 60 + 10;
   // Forms shown modally right now, innermost last.
   const std::vector<Form*>& modalStack() const { return modalStack_; }
   // What the back end holds: timers counting down, tasks posted and not yet
@@ -119,9 +125,13 @@ class HeadlessBackend final : public Backend {
   void beep() override { ++beeps_; }
   void popupMenu(Form& form, Menu& menu) override;
   void popupMenuAt(Form& form, Menu& menu, int x, int y) override;
-  void showNote(Form& form, Control& at, const std::string& text) override;
+  void showNote(Form& form, Control& at, const std::string& title,
+                const std::string& text) override;
   void hideNote(Form& form) override { notes_.erase(&form); }
   std::int64_t milliseconds() const override { return now_; }
+  int minuteOfDay() const override {
+    return static_cast<int>((clockStartMinute + now_ / 60000) % (24 * 60));
+  }
 
  private:
   [[noreturn]] void exitProcess() override;

@@ -42,6 +42,10 @@ class Win32Backend;
 
 namespace tk::win32 {
 
+// Posted to a form's window when the user clicked its note or the note's
+// close button.
+inline constexpr UINT kNoteDismissed = WM_APP + 2;
+
 inline constexpr const char* kPanelClass = "QuellmarkPanel";
 inline constexpr int kFirstControlId = 100;
 
@@ -119,8 +123,13 @@ struct FormWindow {
   void showSelectionTip(int index);
   void hideSelectionTip();
   // --- a note beside a control (Form::showNote)
-  void showNote(const Control& at, const std::string& text);
+  void showNote(const Control& at, const std::string& title, const std::string& text);
   void hideNote();
+  // The user clicked the note or its close button (kNoteDismissed): true
+  // when a note was up, which is now hidden.
+  bool noteDismissed();
+  // The note went by itself (TTN_POP), not by hideNote.
+  void notePopped(const NMHDR& header);
 
   // --- resolution: the window's own, which follows its monitor
   int pixels(int twips) const { return MulDiv(twips, dpi, 1440); }
@@ -146,6 +155,8 @@ struct FormWindow {
   HWND tooltips = nullptr;
   HWND selectionTip = nullptr;  // made when first needed; goes with the window
   HWND noteTip = nullptr;       // the same
+  bool noteUp = false;
+  bool hidingNote = false;
   HICON icon = nullptr;
   HICON smallIcon = nullptr;
   std::vector<ControlWindow> controls;

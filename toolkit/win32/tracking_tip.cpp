@@ -21,10 +21,11 @@ TTTOOLINFOA trackedTool(HWND owner, const std::string& text) {
 
 }  // namespace
 
-HWND MakeTrackingTip(HWND owner, HINSTANCE instance, int widthInPixels) {
+HWND MakeTrackingTip(HWND owner, HINSTANCE instance, int widthInPixels, DWORD styles) {
   HWND tip = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr,
-                             WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
-                             CW_USEDEFAULT, CW_USEDEFAULT, owner, nullptr, instance, nullptr);
+                             WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX | styles, CW_USEDEFAULT,
+                             CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, owner, nullptr, instance,
+                             nullptr);
   if (tip == nullptr) return nullptr;
   SendMessageA(tip, TTM_SETMAXTIPWIDTH, 0, widthInPixels);
   TTTOOLINFOA tool = trackedTool(owner, "");

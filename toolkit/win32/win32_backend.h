@@ -64,9 +64,11 @@ class Win32Backend final : public Backend {
   void beep() override;
   void popupMenu(Form& form, Menu& menu) override;
   void popupMenuAt(Form& form, Menu& menu, int x, int y) override;
-  void showNote(Form& form, Control& at, const std::string& text) override;
+  void showNote(Form& form, Control& at, const std::string& title,
+                const std::string& text) override;
   void hideNote(Form& form) override;
   std::int64_t milliseconds() const override;
+  int minuteOfDay() const override;
 
  private:
   [[noreturn]] void exitProcess() override;

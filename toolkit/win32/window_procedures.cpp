@@ -89,6 +89,10 @@ LRESULT Win32Backend::formMessage(FormWindow& window, UINT message, WPARAM wPara
     if (listening) guarded([&form] { form.shellTaskbarCreated(); });
     return 0;
   }
+  if (message == win32::kNoteDismissed) {
+    if (window.noteDismissed() && listening) guarded([&form] { form.userDismissedNote(); });
+    return 0;
+  }
   // Sent to every top-level window of the program; the first ending one
   // ends it.
   if (message == WM_QUERYENDSESSION) return sessionMayEnd() ? TRUE : FALSE;
@@ -123,6 +127,7 @@ LRESULT Win32Backend::formMessage(FormWindow& window, UINT message, WPARAM wPara
       return 0;
     case WM_NOTIFY: {
       const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+      if (header->code == TTN_POP) window.notePopped(*header);
       const int index = window.indexOf(header->hwndFrom);
       if (header->code == NM_CUSTOMDRAW && index >= 0 &&
           window.controls[static_cast<std::size_t>(index)].shape == Shape::PushButton) {
@@ -164,6 +169,7 @@ LRESULT Win32Backend::formMessage(FormWindow& window, UINT message, WPARAM wPara
     case WM_ACTIVATE:
       if (LOWORD(wParam) == WA_INACTIVE) {
         window.rememberFocus();
+        if (listening) guarded([&form] { form.userDeactivated(); });
       } else if (HIWORD(wParam) == 0) {
         window.restoreFocus();
         if (listening) guarded([&form] { form.userActivated(); });
