@@ -106,7 +106,9 @@ bool lastSays(HWND form, const std::string& what) {
   });
 }
 
-void click(HWND button) { PostMessageA(button, BM_CLICK, 0, 0); }
+void click(HWND button) {
+  PostMessageA(button, BM_CLICK, 0, 0);
+}
 
 void press(HWND window, WPARAM key) {
   PostMessageA(window, WM_KEYDOWN, key, 1);
@@ -167,7 +169,6 @@ void answer(const Box& box) {
   }
 }
 
-
 int ticksOf(HWND form) {
   HWND ticks = labelStartingWith(form, "Ticks: ");
   return ticks == nullptr ? -1 : std::atoi(textOf(ticks).substr(7).c_str());
@@ -204,8 +205,8 @@ void checkWindows(HWND form) {
     if (id <= previous) inOrder = false;
     previous = id;
   }
-  check(children.size() > 20, "the demo has its control windows (" +
-                                  std::to_string(children.size()) + ")");
+  check(children.size() > 20,
+        "the demo has its control windows (" + std::to_string(children.size()) + ")");
   check(direct, "every control window is a direct child of the form");
   // The z-order, top first, which the dialog manager's Tab follows.
   check(inOrder, "the controls that are no frames enumerate in the order they were made");
@@ -296,8 +297,10 @@ void checkEvents(HWND form, DWORD process) {
 
   click(childWithText(form, "Button", "Modal..."));
   HWND modal = nullptr;
-  check(waitUntil([&] { return (modal = FindWindowA(tk::kFormClass, "Demo Modal")) != nullptr &&
-                               IsWindowVisible(modal); }),
+  check(waitUntil([&] {
+          return (modal = FindWindowA(tk::kFormClass, "Demo Modal")) != nullptr &&
+                 IsWindowVisible(modal);
+        }),
         "the modal window opens");
   // The owner is set as the modal loop begins, a moment after the window shows.
   check(waitUntil([&] { return GetWindow(modal, GW_OWNER) == form; }),
@@ -306,9 +309,14 @@ void checkEvents(HWND form, DWORD process) {
   const std::string lastBefore = lastText(form);
   PostMessageA(form, WM_MOUSEMOVE, 0, 517);
   PostMessageA(form, WM_COMMAND, tk::kFirstMenuCommandId, 0);  // "First"
+  press(form, VK_RETURN);
+  press(form, VK_ESCAPE);
+  // Posted after the rest: once it is answered, all before it have been.
+  PostMessageA(modal, WM_NULL, 0, 0);
   settle();
-  check(lastText(form) == lastBefore,
-        "the disabled demo takes no tray callback and no menu choice");
+  check(SendMessageTimeoutA(modal, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, nullptr) != 0 &&
+            lastText(form) == lastBefore,
+        "the disabled demo takes no tray callback, no menu choice and no Enter or Esc");
 
   // Twenty windows, each opened from inside the click that closed the one
   // before, as restarts do: what the closed ones held is given back.
@@ -371,6 +379,20 @@ void checkEvents(HWND form, DWORD process) {
   check(lastSays(form, "message closed"), "the message box returns when answered");
 }
 
+// A running timer set to another interval ticks at that one alone: the
+// system's timer of the old interval is gone with it.
+void checkTimerChange(HWND form) {
+  click(childWithText(form, "Button", "Slower"));
+  check(waitUntil([&] { return lastText(form).rfind("Last: slower at ", 0) == 0; }),
+        "the timer is set to tick once a minute");
+  const int ticksBefore = ticksOf(form);
+  // At its old pace of two a second it would tick four times meanwhile.
+  settle(2000);
+  check(ticksOf(form) == ticksBefore, "and ticks no more at its old pace (" +
+                                          std::to_string(ticksBefore) + " ticks, then " +
+                                          std::to_string(ticksOf(form)) + ")");
+}
+
 // Each popup menu is made as it opens and must be given back once it closed.
 void checkPopupMenus(HWND form, DWORD process) {
   constexpr int kRounds = 6;
@@ -390,23 +412,57 @@ void checkPopupMenus(HWND form, DWORD process) {
   const std::string heldAfterLast = textOf(labelStartingWith(form, "Held: "));
   check(heldAfterFirst.size() > 6 && heldAfterLast == heldAfterFirst,
         "the back end holds after " + std::to_string(kRounds) +
-            " popup menus what it held after the first (" + heldAfterFirst + " / " +
-            heldAfterLast + ")");
+            " popup menus what it held after the first (" + heldAfterFirst + " / " + heldAfterLast +
+            ")");
+}
+
+bool startDemo(const std::string& demo, PROCESS_INFORMATION& process) {
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  std::string commandLine = "\"" + demo + "\" settings";
+  if (CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                     &startup, &process)) {
+    return true;
+  }
+  std::printf("FAIL cannot start %s\n", demo.c_str());
+  return false;
+}
+
+// WM_QUIT taken by a modal window's loop is handed on to the loops outside
+// it, so that the program ends.
+void checkQuitInModal(const std::string& demo) {
+  PROCESS_INFORMATION process{};
+  if (!startDemo(demo, process)) {
+    ++failures;
+    return;
+  }
+  HWND form = nullptr;
+  HWND modal = nullptr;
+  const bool opened =
+      waitUntil([&] { return (form = FindWindowA(tk::kFormClass, "Toolkit Demo")) != nullptr; },
+                15000) &&
+      waitUntil([&] { return childWithText(form, "Button", "Modal...") != nullptr; }) &&
+      (click(childWithText(form, "Button", "Modal...")), true) && waitUntil([&] {
+        return (modal = FindWindowA(tk::kFormClass, "Demo Modal")) != nullptr &&
+               IsWindowVisible(modal) && !IsWindowEnabled(form);
+      });
+  check(opened, "a second demo opens its modal window");
+  if (opened) {
+    PostThreadMessageA(GetWindowThreadProcessId(modal, nullptr), WM_QUIT, 0, 0);
+    check(WaitForSingleObject(process.hProcess, 5000) == WAIT_OBJECT_0,
+          "WM_QUIT while the modal window is open ends the demo");
+  }
+  TerminateProcess(process.hProcess, 1);
+  CloseHandle(process.hProcess);
+  CloseHandle(process.hThread);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::string demo = demoPath(argc, argv);
-  STARTUPINFOA startup{};
-  startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
-  std::string commandLine = "\"" + demo + "\" settings";
-  if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                      &startup, &process)) {
-    std::printf("FAIL cannot start %s\n", demo.c_str());
-    return 1;
-  }
+  if (!startDemo(demo, process)) return 1;
   HWND form = nullptr;
   check(waitUntil([&] { return (form = FindWindowA(tk::kFormClass, "Toolkit Demo")) != nullptr; },
                   15000),
@@ -416,6 +472,7 @@ int main(int argc, char** argv) {
     checkWindows(form);
     checkEvents(form, process.dwProcessId);
     checkPopupMenus(form, process.dwProcessId);
+    checkTimerChange(form);
     PostMessageA(form, WM_CLOSE, 0, 0);
     check(WaitForSingleObject(process.hProcess, 5000) == WAIT_OBJECT_0,
           "the close box ends the demo through the model");
@@ -423,6 +480,7 @@ int main(int argc, char** argv) {
   TerminateProcess(process.hProcess, 1);
   CloseHandle(process.hProcess);
   CloseHandle(process.hThread);
+  checkQuitInModal(demo);
   std::printf("%d failed\n", failures);
   return failures;
 }
