@@ -95,6 +95,10 @@ void answer(const OpenBox& box);
 // The shell's tray shows an icon (Wine's tray is visible only then), and a
 // balloon from one: a visible balloon tooltip of the tray's own process.
 bool trayShown();
+// Where the shell's tray shows its first icon, on the screen: Wine's tray
+// lays its icons out from its right end, each as wide as a small icon and
+// its border of two pixels either side.
+POINT firstTrayIconPlace();
 bool balloonShown();
 
 // Writes the whole screen as a BMP file into the build folder and returns its path.

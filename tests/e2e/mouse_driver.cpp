@@ -34,6 +34,22 @@ bool send(POINT screen, std::initializer_list<DWORD> buttonFlags) {
   return SendInput(count, events, sizeof(INPUT)) == count;
 }
 
+}  // namespace
+
+bool doubleClickMouse(POINT screen) {
+  // In one call, so that the two clicks are as close together as a hand
+  // makes them, however busy the machine.
+  INPUT events[5]{};
+  events[0] = mouseEvent(screen, 0);
+  for (int i = 1; i < 5; i += 2) {
+    events[i] = mouseEvent(screen, MOUSEEVENTF_LEFTDOWN);
+    events[i + 1] = mouseEvent(screen, MOUSEEVENTF_LEFTUP);
+  }
+  return SendInput(5, events, sizeof(INPUT)) == 5;
+}
+
+namespace {
+
 struct TipSearch {
   DWORD processId;
   std::string text;

@@ -18,6 +18,8 @@ bool moveMouse(POINT screen);
 // A left click there: move, press and release, each event at the point.
 bool clickMouse(POINT screen);
 bool rightClickMouse(POINT screen);
+// Two left clicks there, within the system's double-click time.
+bool doubleClickMouse(POINT screen);
 // A left click at the middle of the window.
 bool clickMouse(HWND window);
 // The text of a tooltip the process shows now; empty when none shows.

@@ -316,7 +316,8 @@ void checkEvents(HWND form, DWORD process) {
   settle();
   check(SendMessageTimeoutA(modal, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, nullptr) != 0 &&
             lastText(form) == lastBefore,
-        "the disabled demo takes no tray callback, no menu choice and no Enter or Esc");
+        "the disabled demo takes no tray callback, no menu choice and no Enter or Esc (" +
+            lastText(form) + ")");
 
   // Twenty windows, each opened from inside the click that closed the one
   // before, as restarts do: what the closed ones held is given back.
