@@ -195,6 +195,17 @@ bool isVisible(HWND window) {
   return IsWindowVisible(window) != FALSE;
 }
 
+bool bringToFront(HWND window, std::chrono::milliseconds timeout) {
+  return waitUntil(
+      [window] {
+        if (GetForegroundWindow() == window) return true;
+        BringWindowToTop(window);
+        SetForegroundWindow(window);
+        return GetForegroundWindow() == window;
+      },
+      timeout);
+}
+
 bool trayShown() {
   HWND tray = FindWindowA("Shell_TrayWnd", nullptr);
   return tray != nullptr && isVisible(tray);

@@ -100,8 +100,7 @@ TEST_F(HostAwayE2E, ALockedSessionConnectedAgainTellsNothingTillItIsUnlocked) {
   PostMessageA(guard, WM_WTSSESSION_CHANGE, kConsoleDisconnect, 0);
   EXPECT_TRUE(waitUntil([&] { return guardStatus(guard) == "LOCKED"; }));
   memory.write32(at(2, player::hearts), 8);
-  EXPECT_TRUE(
-      waitUntil([&] { return memory.read32(at(2, player::hearts)) == 3; }));
+  EXPECT_TRUE(waitUntil([&] { return memory.read32(at(2, player::hearts)) == 3; }));
   PostMessageA(guard, WM_WTSSESSION_CHANGE, kConsoleConnect, 0);
   settle(milliseconds(1000));  // long enough for a balloon, were there one
   EXPECT_FALSE(balloonShown());
@@ -136,8 +135,7 @@ TEST_F(HostAwayE2E, TheHostTurningToTheFlashedGuardWindowReadsWhyItFlashed) {
   // As a click on its taskbar button turns to it: raised and activated
   // (Wine's SetForegroundWindow alone may leave it below the game, which
   // the punishment raised meanwhile).
-  BringWindowToTop(guard);
-  SetForegroundWindow(guard);
+  ASSERT_TRUE(bringToFront(guard));
   const std::string told =
       "Could not kick Spaz: the game was not in front. Keep the game in front while you host.";
   EXPECT_TRUE(waitUntil([&] { return shownTip(tool.id()) == told; }))
@@ -150,11 +148,10 @@ TEST_F(HostAwayE2E, TheHostTurningToTheFlashedGuardWindowReadsWhyItFlashed) {
   EXPECT_EQ(atMenu, menu) << "MENU is covered by a " << className(atMenu) << " \""
                           << windowText(atMenu) << "\"";
   // Back to the game, the tip goes and the next kick goes in.
-  SetForegroundWindow(windowOfProcess(game.id(), "DDWndClass"));
+  ASSERT_TRUE(bringToFront(windowOfProcess(game.id(), "DDWndClass")));
   EXPECT_TRUE(waitUntil([&] { return shownTip(tool.id()).empty(); }));
   memory.write32(at(2, player::hearts), 8);
-  EXPECT_TRUE(
-      waitUntil([&] { return memory.read32(at(2, player::inUse)) == 0; }));
+  EXPECT_TRUE(waitUntil([&] { return memory.read32(at(2, player::inUse)) == 0; }));
   pressKey(guard, VK_ESCAPE);
   EXPECT_TRUE(waitUntil([&] { return isVisible(settings); }));
 }

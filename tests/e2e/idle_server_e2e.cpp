@@ -243,7 +243,6 @@ TEST_F(IdleServerE2E, ClosingTheGameEndsAnIdleSessionSilently) {
   EXPECT_FALSE(messageBoxOpen(tool.id()));
 }
 
-
 TEST_F(IdleServerE2E, WithEveryRuleOnTheHostAsBirdOrSpectatorIsNoCheater) {
   for (const char* type : {"Quellmark", "Spectator"}) {
     SCOPED_TRACE(type);

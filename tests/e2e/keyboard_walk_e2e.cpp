@@ -53,8 +53,7 @@ class KeyboardWalkE2E : public QuellmarkSession {
     EXPECT_TRUE(showsDefaultBorder(stop));
     EXPECT_FALSE(showsDefaultBorder(countdown));
     type(key("Enter", VK_RETURN));
-    EXPECT_TRUE(
-        waitUntil([&] { return !IsWindow(error) || !isVisible(error); }));
+    EXPECT_TRUE(waitUntil([&] { return !IsWindow(error) || !isVisible(error); }));
     HWND settings = FindWindowA(tk::kFormClass, "Project Quellmark");
     EXPECT_TRUE(waitUntil([&] { return settings != nullptr && isVisible(settings); }));
   }

@@ -1,5 +1,6 @@
 #include "tests/e2e/mouse_driver.h"
 
+#include <chrono>
 #include <string>
 
 #include "tests/e2e/desktop_driver.h"
@@ -65,6 +66,9 @@ BOOL CALLBACK findShownTip(HWND window, LPARAM param) {
   return search->text.empty() ? TRUE : FALSE;
 }
 
+// Longer than a tooltip's delay to come up (half a second by default).
+constexpr std::chrono::milliseconds kTipRetry(2000);
+
 }  // namespace
 
 POINT middleOf(HWND window) {
@@ -98,11 +102,17 @@ std::string shownTooltip(DWORD processId) {
 bool hoverShowsTip(HWND window, DWORD processId, const std::string& tip,
                    std::chrono::milliseconds timeout) {
   const POINT middle = middleOf(window);
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
   // A tooltip comes up once the pointer rests on a tool after moving onto it:
-  // off to the side first, then onto the middle.
-  moveMouse({middle.x + 1, middle.y + 1});
-  moveMouse(middle);
-  return waitUntil([&] { return shownTooltip(processId) == tip; }, timeout);
+  // off to the side first, then onto the middle. On a busy machine the tool's
+  // program may take the moves late, after its tooltip's delay has run out
+  // for another tool: the pointer comes again until the tip shows.
+  for (;;) {
+    moveMouse({middle.x + 1, middle.y + 1});
+    moveMouse(middle);
+    if (waitUntil([&] { return shownTooltip(processId) == tip; }, kTipRetry)) return true;
+    if (std::chrono::steady_clock::now() > deadline) return false;
+  }
 }
 
 void parkMouse() {

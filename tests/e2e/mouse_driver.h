@@ -27,7 +27,7 @@ std::string shownTooltip(DWORD processId);
 // Rests the pointer on the window's middle until the process shows that
 // tooltip; true when it did within the time.
 bool hoverShowsTip(HWND window, DWORD processId, const std::string& tip,
-                   std::chrono::milliseconds timeout = std::chrono::milliseconds(3000));
+                   std::chrono::milliseconds timeout = std::chrono::milliseconds(10000));
 // Takes the pointer off every window of the tests, to the screen's corner,
 // so that no tooltip stays up.
 void parkMouse();

@@ -138,6 +138,13 @@ BOOL CALLBACK findShown(HWND window, LPARAM data) {
   return TRUE;
 }
 
+// A shown top-level window of the process with that class; null when none shows now.
+HWND shownNow(DWORD process, const char* className) {
+  WindowSearch search{process, className};
+  EnumWindows(findShown, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
 // A shown top-level window of the process with that class, once there is one.
 HWND waitForShown(DWORD process, const char* className) {
   WindowSearch search{process, className};
@@ -311,10 +318,9 @@ void checkEvents(HWND form, DWORD process) {
   PostMessageA(form, WM_COMMAND, tk::kFirstMenuCommandId, 0);  // "First"
   press(form, VK_RETURN);
   press(form, VK_ESCAPE);
-  // Posted after the rest: once it is answered, all before it have been.
-  PostMessageA(modal, WM_NULL, 0, 0);
   settle();
-  check(SendMessageTimeoutA(modal, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, nullptr) != 0 &&
+  // Answered once the keys posted before have been taken from the queue.
+  check(SendMessageTimeoutA(form, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, nullptr) != 0 &&
             lastText(form) == lastBefore,
         "the disabled demo takes no tray callback, no menu choice and no Enter or Esc (" +
             lastText(form) + ")");
@@ -376,8 +382,35 @@ void checkEvents(HWND form, DWORD process) {
   const int ticksBefore = ticksOf(form);
   check(waitUntil([&] { return ticksOf(form) >= ticksBefore + 2; }),
         "timers keep firing while the message box is open");
+  // The system disabled the box's owner, unknown to the model: keys posted
+  // to it are not acted on.
+  const std::string lastUnderTheBox = lastText(form);
+  press(form, VK_RETURN);
+  press(form, VK_ESCAPE);
+  settle();
+  // Answered once the keys posted before have been taken from the queue.
+  check(SendMessageTimeoutA(form, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, nullptr) != 0 &&
+            lastText(form) == lastUnderTheBox,
+        "the box's owner, disabled by the system, takes no Enter or Esc (" + lastText(form) + ")");
   answer(message);
   check(lastSays(form, "message closed"), "the message box returns when answered");
+
+  // Disabled by the system behind the model's back, as another program or
+  // the system's own dialogs may: the form takes no keys either.
+  // (Enter would press "Message", which has the focus, and open its box.)
+  EnableWindow(form, FALSE);
+  const std::string lastWhileDisabled = lastText(form);
+  press(form, VK_RETURN);
+  press(form, VK_ESCAPE);
+  settle();
+  const bool answered =
+      SendMessageTimeoutA(form, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, nullptr) != 0;
+  const bool boxOpened = shownNow(process, "#32770") != nullptr;
+  check(answered && !boxOpened && lastText(form) == lastWhileDisabled,
+        "the demo disabled by the system takes no Enter or Esc (" + lastText(form) +
+            (boxOpened ? ", a message box opened)" : ")"));
+  if (boxOpened) answer(waitForBox(process));
+  EnableWindow(form, TRUE);
 }
 
 // A running timer set to another interval ticks at that one alone: the
