@@ -197,7 +197,6 @@ TEST_F(CheatScanE2E, WithAnotherWindowInFrontNothingIsTypedAndTheScanTriesAgain)
     ASSERT_TRUE(waitUntil([&] { return guardStatus(guard) == "ON GUARD"; }));
     {
       ForegroundThief thief;
-      settle(milliseconds(100));
       memory.write32(at(2, player::hearts), 8);
       EXPECT_TRUE(waitUntil([&] { return guardStatus(guard) == "ERROR"; }, milliseconds(2000)));
       EXPECT_EQ(memory.read32(at(2, player::hearts)), 3);  // reset, not kicked

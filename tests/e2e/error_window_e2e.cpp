@@ -153,13 +153,9 @@ TEST_F(ErrorWindowE2E, OnAnIdleServerTheCountdownRestartsThreeTimesThenWaitsForT
   ASSERT_NE(error, nullptr);
   const std::string line = windowText(nthChild(error, "Edit", 0));
   EXPECT_EQ(line.rfind("sub =Timer1_timer - important code, error number =6, error type =Overflow, "
-                       "ver =0, hwnd =",
-                       0),
-            0u)
-      << line;
+                       "ver =0, hwnd =", 0), 0u) << line;
   EXPECT_NE(line.find(", final =2147483647, i =1, cheat =False, chnamer =none, chtype =0"),
-            std::string::npos)
-      << line;
+            std::string::npos) << line;
   // Each countdown restarts guarding after 31 s, and the fresh session fails
   // again at once; three restarts are all that may be outstanding.
   for (int restart = 1; restart <= 3; ++restart) {

@@ -99,9 +99,8 @@ TEST_F(GameWindowStatesE2E, MinimizedNothingIsWrittenOrPressedAndRestoredTheKick
 
   // Back in the game, the host sees him cheat on: he is kicked.
   ShowWindow(gameWindow, SW_RESTORE);
-  SetForegroundWindow(gameWindow);
   ASSERT_TRUE(waitUntil([&] { return !IsIconic(gameWindow); }));
-  settle(milliseconds(300));
+  ASSERT_TRUE(bringToFront(gameWindow));
   memory.write8(set.chatBuffer, 0);  // the host sent his line meanwhile
   EXPECT_TRUE(spazKicked(memory));
   pressKey(guard, VK_ESCAPE);

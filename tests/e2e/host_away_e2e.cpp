@@ -123,15 +123,15 @@ TEST_F(HostAwayE2E, TheHostTurningToTheFlashedGuardWindowReadsWhyItFlashed) {
   HWND guard = startGuarding(settings);
   ASSERT_NE(guard, nullptr);
   ASSERT_TRUE(waitUntil([&] { return guardStatus(guard) == "ON GUARD"; }));
+  // No tooltip of the pointer's over the guard window, before or after.
+  parkMouse();
   {
     ForegroundThief thief;
-    settle(milliseconds(100));
     memory.write32(at(2, player::hearts), 8);
     EXPECT_TRUE(waitUntil([&] { return guardStatus(guard) == "ERROR"; }));
     settle(milliseconds(200));
     EXPECT_EQ(shownTip(tool.id()), "");  // nothing shows over the program in front
   }
-  parkMouse();  // no tooltip of the pointer's over the guard window
   // As a click on its taskbar button turns to it: raised and activated
   // (Wine's SetForegroundWindow alone may leave it below the game, which
   // the punishment raised meanwhile).

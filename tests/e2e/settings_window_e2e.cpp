@@ -12,8 +12,7 @@ using std::chrono::milliseconds;
 
 class SettingsWindowE2E : public QuellmarkSession {};
 
-const char* const kPages[] = {"Server",  "Idle server", "Shields",
-                              "Weapons", "Misc",        "Cheater list"};
+const char* const kPages[] = {"Server", "Idle server", "Shields", "Weapons", "Misc", "Cheater list"};
 
 std::vector<std::string> visiblePages(HWND settings) {
   std::vector<std::string> shown;
@@ -59,10 +58,9 @@ struct StartupCase {
 };
 
 TEST_F(SettingsWindowE2E, DetectsTheVersionAtStartUpWithoutAWord) {
-  const StartupCase cases[] = {{"--version 1.23", 0},
-                               {"--version 1.24", 1},
-                               {"--version 1.24 --signature 0x42", 0},
-                               {nullptr, 0}};
+  const StartupCase cases[] = {
+      {"--version 1.23", 0}, {"--version 1.24", 1}, {"--version 1.24 --signature 0x42", 0},
+      {nullptr, 0}};
   for (const StartupCase& c : cases) {
     SCOPED_TRACE(c.gameArguments ? c.gameArguments : "no game");
     if (c.gameArguments != nullptr) startGame(c.gameArguments);
@@ -146,8 +144,8 @@ TEST_F(SettingsWindowE2E, AboutOpensModallyAndTicksItsCredits) {
   settle(milliseconds(300));
   screenshot("about_window");
   // Three seconds after opening the ticker starts typing its first line.
-  EXPECT_TRUE(
-      waitUntil([&] { return windowText(about).rfind("Hello", 0) == 0; }, milliseconds(6000)));
+  EXPECT_TRUE(waitUntil([&] { return windowText(about).rfind("Hello", 0) == 0; },
+                        milliseconds(6000)));
   click(child(about, "Button", "==============> OK <=============="));
   EXPECT_TRUE(waitUntil([&] { return !IsWindow(about); }));
   // The settings window takes input and the activation back at once.
