@@ -1,7 +1,7 @@
 // Module1: the startup procedure.
 
 #include "app/program.h"
-#include "app/window_titles.h"
+#include "ui/window_titles.h"
 
 namespace quellmark {
 

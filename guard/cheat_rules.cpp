@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 
-#include "app/settings_window.h"
 #include "common/checked_arithmetic.h"
+#include "ui/settings_window.h"
 
 namespace quellmark {
 

@@ -8,7 +8,7 @@
 #include <span>
 #include <string>
 
-#include "app/reason_texts.h"
+#include "ui/reason_texts.h"
 
 namespace tk {
 class CheckBox;

@@ -1,11 +1,11 @@
 #include "guard/cheat_scan.h"
 
-#include "app/program.h"
 #include "gamelink/address_set.h"
 #include "gamelink/conversions.h"
 #include "gamelink/game_link.h"
 #include "guard/cheat_rules.h"
 #include "guard/failure_frame.h"
+#include "ui/program.h"
 
 namespace quellmark {
 

@@ -3,9 +3,9 @@
 #include <exception>
 #include <new>
 
-#include "app/program.h"
 #include "common/runtime_error.h"
 #include "gamelink/game_link.h"
+#include "ui/program.h"
 
 namespace quellmark {
 

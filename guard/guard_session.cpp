@@ -1,9 +1,9 @@
 #include "guard/guard_session.h"
 
-#include "app/program.h"
 #include "gamelink/address_set.h"
 #include "gamelink/game_link.h"
 #include "gamelink/version_detection.h"
+#include "ui/program.h"
 
 namespace quellmark {
 

@@ -4,11 +4,11 @@
 #include <optional>
 #include <span>
 
-#include "app/program.h"
 #include "gamelink/address_set.h"
 #include "gamelink/conversions.h"
 #include "gamelink/game_link.h"
 #include "guard/failure_frame.h"
+#include "ui/program.h"
 
 namespace quellmark {
 

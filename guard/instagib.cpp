@@ -1,9 +1,9 @@
 #include "guard/instagib.h"
 
-#include "app/program.h"
 #include "gamelink/address_set.h"
 #include "gamelink/game_link.h"
 #include "guard/failure_frame.h"
+#include "ui/program.h"
 
 namespace quellmark {
 

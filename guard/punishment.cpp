@@ -4,12 +4,12 @@
 #include <optional>
 #include <span>
 
-#include "app/program.h"
 #include "common/runtime_error.h"
 #include "gamelink/address_set.h"
+#include "gamelink/chat_line_copy.h"
 #include "gamelink/game_link.h"
-#include "guard/chat_line_copy.h"
 #include "guard/failure_frame.h"
+#include "ui/program.h"
 
 namespace quellmark {
 

@@ -1,6 +1,6 @@
 #include "guard/restart_counter.h"
 
-#include "app/settings_window.h"
+#include "ui/settings_window.h"
 
 namespace quellmark {
 

@@ -6,10 +6,6 @@ namespace quellmark {
 
 class Form1;
 
-// How many automatic restarts may be outstanding before the error window
-// stops offering its countdown.
-inline constexpr int kRestartLimit = 3;
-
 // One tick of the settings window's one-minute timer.
 void ForgivenessTick(Form1& settings);
 

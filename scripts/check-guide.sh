@@ -93,7 +93,7 @@ check_captions "check boxes the guide's tables list" < <(
 rule_table="### Shields, Weapons, Misc"
 reason_of_code=()
 while IFS= read -r text; do reason_of_code+=("$text"); done < <(
-  sed -n '/kDetails\[/,/^};/s/^ *"\(.*\)",$/\1/p' app/reason_texts.cpp)
+  sed -n '/kDetails\[/,/^};/s/^ *"\(.*\)",$/\1/p' ui/reason_texts.cpp)
 scan_order=$(sed -n 's/^ *{ *\([0-9][0-9]*\), *\([0-9][0-9]*\), .*/\1 \2/p' guard/cheat_rules.cpp |
              sort -n | awk '{ print $2 }' | tr '\n' ' ')
 code_of() {
@@ -162,12 +162,12 @@ timing_facts=(
   "guard/cheat_scan.cpp|kUnreadableMsToStop = \([0-9]*\);|v / 1000|for %s seconds (and"
   "guard/cheat_scan.cpp|kUnreadableRunsToStop = \([0-9]*\);|word:v|(and %s looks in a row)"
   "ui/host_notices.h|kBalloonSpacingMs = \([0-9]*\);|word:v / 60000|at most %s such balloon a minute"
-  "guard/restart_counter.h|kRestartLimit = \([0-9]*\);|word:v|at most %s times in a row"
-  "guard/error_window.h|Text2{\*this, \"Text2\", \"\([0-9]*\)\"}|v|\"Restart (%s)\""
-  "guard/error_window.h|Text2{\*this, \"Text2\", \"\([0-9]*\)\"}|v + 1|%s seconds after the window opened"
+  "ui/error_window.h|kRestartLimit = \([0-9]*\);|word:v|at most %s times in a row"
+  "ui/error_window.h|Text2{\*this, \"Text2\", \"\([0-9]*\)\"}|v|\"Restart (%s)\""
+  "ui/error_window.h|Text2{\*this, \"Text2\", \"\([0-9]*\)\"}|v + 1|%s seconds after the window opened"
   "ui/guard_window.h|kTrayAddTries = \([0-9]*\);|v|still not there after %s seconds"
   # The forgiveness timer ticks once a minute and counts down from Text1.
-  "app/settings_window.h|Text1{\*this, \"Text1\", \"\([0-9]*\)\"}|word:v + 1|every %s minutes one of those"
+  "ui/settings_window.h|Text1{\*this, \"Text1\", \"\([0-9]*\)\"}|word:v + 1|every %s minutes one of those"
 )
 check_timings() {
   local fact file pattern how words value said wrong="" held=0
@@ -230,7 +230,7 @@ check_unreachable_game_messages() {
   local section start_none auto_none refused text missing=""
   section=$(awk '/^### The same rights as the game$/ { on = 1; next } on && /^#/ { exit } on' "$guide")
   start_none=$(grep -A2 'link.hwnd == 0' guard/guard_session.cpp | sed -n 's/.*tell("\([^"]*\)".*/\1/p' | head -1)
-  auto_none=$(sed -n '/^void Form1::Command5_Click/,/^}/p' app/settings_window.cpp |
+  auto_none=$(sed -n '/^void Form1::Command5_Click/,/^}/p' ui/settings_window.cpp |
               sed -n 's/.*tell("\([^"]*\)".*/\1/p' | head -1)
   refused=$(grep -A1 'kRunsAsAdministrator =' gamelink/game_link.h | sed -n 's/^ *"\(.*\)";$/\1/p')
   for text in "$start_none" "$auto_none" "$refused"; do

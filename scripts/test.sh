@@ -315,6 +315,7 @@ touch "$work/plan.ready"
 # What needs the built programs but no Wine, while the sessions run.
 run_counted release check_counts 300 bash scripts/check-release.sh
 run_counted guide check_counts 300 bash scripts/check-guide.sh
+run_counted layers check_counts 60 bash scripts/check-layers.sh
 wait "${session_pids[@]}" "$native_pid" "$clones_pid"
 trap - EXIT
 

@@ -1,6 +1,6 @@
 #include "ui/about_window.h"
 
-#include "app/program.h"
+#include "ui/program.h"
 
 namespace quellmark {
 

@@ -3,8 +3,8 @@
 
 #include <iterator>
 
-#include "app/program.h"
 #include "ui/guard_window.h"
+#include "ui/program.h"
 #include "ui/tray_data.h"
 
 namespace quellmark {

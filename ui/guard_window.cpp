@@ -1,13 +1,9 @@
 #include "ui/guard_window.h"
 
-#include "app/program.h"
-#include "app/window_titles.h"
 #include "gamelink/game_link.h"
-#include "guard/cheat_scan.h"
-#include "guard/idle_server.h"
-#include "guard/instagib.h"
-#include "guard/punishment.h"
+#include "ui/program.h"
 #include "ui/tray_data.h"
+#include "ui/window_titles.h"
 
 namespace quellmark {
 
@@ -43,13 +39,6 @@ Form3::Form3(Program& program) : tk::Form(program.toolkit, guardDesign()), progr
   heardWhileDisabled = {kTrayBalloonClick};
   Command1.onClick = [this] { Command1_Click(); };
   Command3.onClick = [this] { Command3_Click(); };
-  Timer1.onTimer = [this] { CheatScan(program_); };
-  Timer2.onTimer = [this] { Punishment(program_); };
-  Timer6.onTimer = [this] { PunishmentAfterHeldKeys(program_); };
-  Timer3.onTimer = [this] { HoldIdleServer(program_); };
-  Timer4.onTimer = [this] { Timer4_Timer(); };
-  Timer5.onTimer = [this] { Timer5_Timer(); };
-  InstaGib.onTimer = [this] { ImposeInstaGib(program_); };
   TrayTimer.onTimer = [this] { TrayTimer_Timer(); };
   mnuRestore.onClick = [this] { mnuRestore_Click(); };
   mnuCheatL2.onClick = [this] { toggleCheaterList(); };
@@ -181,16 +170,6 @@ void Form3::toggleCheaterList() {
   } else {
     list.show();
   }
-}
-
-void Form3::Timer4_Timer() {
-  Timer4.setEnabled(false);
-  CheatScan(program_);
-}
-
-void Form3::Timer5_Timer() {
-  Timer5.setEnabled(false);
-  CheatScan(program_);
 }
 
 }  // namespace quellmark

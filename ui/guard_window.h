@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "guard/chat_line_copy.h"
+#include "gamelink/chat_line_copy.h"
 #include "platform/tray_record.h"
 #include "toolkit/controls.h"
 #include "toolkit/form.h"
@@ -166,8 +166,6 @@ class Form3 final : public tk::Form {
   void mnuMini_Click();
   void mnuRestore_Click();
   void toggleCheaterList();
-  void Timer4_Timer();
-  void Timer5_Timer();
 };
 
 }  // namespace quellmark

@@ -1,7 +1,7 @@
 #include "ui/host_notices.h"
 
-#include "app/program.h"
 #include "ui/guard_window.h"
+#include "ui/program.h"
 #include "ui/tray_data.h"
 
 namespace quellmark {

@@ -3,8 +3,8 @@
 // back, its menu asked for opens at the icon, and the focus goes back to the
 // tray when the menu closes.
 
-#include "app/program.h"
 #include "ui/guard_window.h"
+#include "ui/program.h"
 
 namespace quellmark {
 

@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "app/reason_texts.h"
 #include "common/number_text.h"
 #include "guard/cheat_scan.h"
 #include "tests/unit/server_fixture.h"
+#include "ui/reason_texts.h"
 
 namespace quellmark::testing {
 namespace {

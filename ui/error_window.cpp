@@ -1,9 +1,8 @@
-#include "guard/error_window.h"
+#include "ui/error_window.h"
 
 #include <string>
 
-#include "app/program.h"
-#include "guard/restart_counter.h"
+#include "ui/program.h"
 
 namespace quellmark {
 

@@ -1,4 +1,4 @@
-#include "guard/chat_line_copy.h"
+#include "gamelink/chat_line_copy.h"
 
 #include "gamelink/game_link.h"
 

@@ -1,4 +1,4 @@
-#include "app/reason_texts.h"
+#include "ui/reason_texts.h"
 
 #include <iterator>
 

@@ -1,6 +1,6 @@
-#include "app/cheater_list_window.h"
+#include "ui/cheater_list_window.h"
 
-#include "app/program.h"
+#include "ui/program.h"
 
 namespace quellmark {
 

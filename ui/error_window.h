@@ -12,6 +12,10 @@ namespace quellmark {
 
 struct Program;
 
+// How many automatic restarts may be outstanding before the error window
+// stops offering its countdown.
+inline constexpr int kRestartLimit = 3;
+
 class Form4 final : public tk::Form {
  public:
   explicit Form4(Program& program);

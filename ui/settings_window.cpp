@@ -1,14 +1,12 @@
-#include "app/settings_window.h"
+#include "ui/settings_window.h"
 
-#include "app/program.h"
-#include "app/reason_texts.h"
-#include "app/window_titles.h"
 #include "common/runtime_error.h"
 #include "gamelink/game_link.h"
 #include "gamelink/version_detection.h"
-#include "guard/guard_session.h"
-#include "guard/restart_counter.h"
 #include "toolkit/backend.h"
+#include "ui/program.h"
+#include "ui/reason_texts.h"
+#include "ui/window_titles.h"
 
 namespace quellmark {
 
@@ -40,8 +38,6 @@ Form1::Form1(Program& program) : tk::Form(program.toolkit, settingsDesign()), pr
   Command5.onClick = [this] { Command5_Click(); };
   Command3.onClick = [this] { Command3_Click(); };
   Command1.onClick = [this] { Command1_Click(); };
-  Command2.onClick = [this] { StartGuarding(program_); };
-  Timer1.onTimer = [this] { ForgivenessTick(*this); };
   Timer2.onTimer = [this] { Timer2_Timer(); };
   List1.onDblClick = [this] { List1_DblClick(); };
   Command4.onClick = [this] { Command4_Click(); };
