@@ -74,8 +74,16 @@ bool apart(const tk::Place& one, const tk::Place& other) {
 }
 
 std::string describe(const tk::Place& place) {
-  return "(" + std::to_string(place.left) + ", " + std::to_string(place.top) + ") " +
-         std::to_string(place.width) + " x " + std::to_string(place.height);
+  // Appended, not concatenated: GCC 12 warns of an overlap in the latter.
+  std::string text = "(";
+  text += std::to_string(place.left);
+  text += ", ";
+  text += std::to_string(place.top);
+  text += ") ";
+  text += std::to_string(place.width);
+  text += " x ";
+  text += std::to_string(place.height);
+  return text;
 }
 
 // What lies outside its container is cut off there, and out of the mouse's
