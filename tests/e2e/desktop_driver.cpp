@@ -196,6 +196,10 @@ bool isVisible(HWND window) {
 }
 
 bool bringToFront(HWND window, std::chrono::milliseconds timeout) {
+  // Raised even when it is in front already: the active window need not be
+  // the topmost (a catch raises the game above it).
+  BringWindowToTop(window);
+  SetForegroundWindow(window);
   return waitUntil(
       [window] {
         if (GetForegroundWindow() == window) return true;

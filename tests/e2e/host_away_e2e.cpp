@@ -143,10 +143,11 @@ TEST_F(HostAwayE2E, TheHostTurningToTheFlashedGuardWindowReadsWhyItFlashed) {
   screenshot("kept_notice_at_the_status");
   EXPECT_EQ(GetForegroundWindow(), guard);
   // The note covers none of the window: the mouse still reaches MENU.
+  // (Raised, the window comes above the game once the system has moved it.)
   HWND menu = child(guard, "Button", "MENU");
-  HWND atMenu = WindowFromPoint(middleOf(menu));
-  EXPECT_EQ(atMenu, menu) << "MENU is covered by a " << className(atMenu) << " \""
-                          << windowText(atMenu) << "\"";
+  HWND atMenu = nullptr;
+  EXPECT_TRUE(waitUntil([&] { return (atMenu = WindowFromPoint(middleOf(menu))) == menu; }))
+      << "MENU is covered by a " << className(atMenu) << " \"" << windowText(atMenu) << "\"";
   // Back to the game, the tip goes and the next kick goes in.
   ASSERT_TRUE(bringToFront(windowOfProcess(game.id(), "DDWndClass")));
   EXPECT_TRUE(waitUntil([&] { return shownTip(tool.id()).empty(); }));
