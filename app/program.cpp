@@ -26,6 +26,7 @@ void bindGuardWindow(Program& program) {
   guard.Timer1.onTimer = [&program] { CheatScan(program); };
   guard.Timer2.onTimer = [&program] { Punishment(program); };
   guard.Timer6.onTimer = [&program] { PunishmentAfterHeldKeys(program); };
+  guard.Timer7.onTimer = [&program] { PunishmentAfterEnter(program); };
   guard.Timer3.onTimer = [&program] { HoldIdleServer(program); };
   // Timer4 and Timer5 each run the scan once, soon after the window opens.
   guard.Timer4.onTimer = [&program, &guard] {

@@ -21,6 +21,13 @@ bool SameChatLine(const ChatLineCopy& one, const ChatLineCopy& other) {
          one.line == other.line && one.letcount == other.letcount;
 }
 
+bool ChatLineEmpty(const ChatLineCopy& copy) {
+  for (std::uint8_t byte : copy.line) {
+    if (byte != 0) return false;
+  }
+  return true;
+}
+
 bool PutChatLineBack(platform::System& system, platform::Handle phandle, const ChatLineCopy& copy) {
   const bool line = gamelink::WriteGameBytes(system, phandle, copy.lineAt, copy.line);
   return gamelink::WriteGameBytes(system, phandle, copy.letcountAt, copy.letcount) && line;

@@ -27,6 +27,9 @@ std::optional<ChatLineCopy> CopyChatLine(platform::System& system, platform::Han
 // Every byte of the line and of letcount alike, wherever they lie.
 bool SameChatLine(const ChatLineCopy& one, const ChatLineCopy& other);
 
+// No byte of the line set: nothing typed, or a line the game has submitted.
+bool ChatLineEmpty(const ChatLineCopy& copy);
+
 // The line first, then letcount, the reverse of the command's order; false
 // when not all of it landed.
 bool PutChatLineBack(platform::System& system, platform::Handle phandle, const ChatLineCopy& copy);

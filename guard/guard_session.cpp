@@ -3,20 +3,34 @@
 #include "gamelink/address_set.h"
 #include "gamelink/game_link.h"
 #include "gamelink/version_detection.h"
+#include "guard/idle_server.h"
 #include "ui/program.h"
 
 namespace quellmark {
 
 namespace {
 
-// The host starts an idle server without a shield and without flight.
-void prepareIdleServer(Program& program, const gamelink::GameLink& link,
-                       const gamelink::AddressSet& set) {
-  namespace player = gamelink::player;
+namespace player = gamelink::player;
+
+// The host starts without a shield and without flight: an idle server so,
+// whatever its type, and every session whose host still holds the shield the
+// idle server's Spectator type gave him in an earlier one. Those shields (5,
+// 6 and 7) are no shield the game hands out, so the scan would take the host
+// for a cheater over this program's own write, and stop at once.
+void clearHostShieldAndFlight(Program& program, const gamelink::GameLink& link,
+                              const gamelink::AddressSet& set) {
   gamelink::WriteGameMemory(program.system, link.phandle,
                             gamelink::slotAddress(set, 1, player::shield), 0, 4);
   gamelink::WriteGameMemory(program.system, link.phandle,
                             gamelink::slotAddress(set, 1, player::flyMode), 0, 4);
+}
+
+bool hostHoldsSpectatorShield(Program& program, const gamelink::GameLink& link,
+                              const gamelink::AddressSet& set) {
+  std::int32_t shield = 0;
+  gamelink::ReadGameMemory(program.system, link.phandle,
+                           gamelink::slotAddress(set, 1, player::shield), 4, shield);
+  return IsSpectatorShield(shield);
 }
 
 // Guarding a game of the other version would read and write unrelated memory
@@ -69,7 +83,9 @@ bool gamePassesChecks(Program& program) {
     program.tell("Game not multiplayer game.", "Error");
     return false;
   }
-  if (settings.Check1.ticked()) prepareIdleServer(program, link, set);
+  if (settings.Check1.ticked() || hostHoldsSpectatorShield(program, link, set)) {
+    clearHostShieldAndFlight(program, link, set);
+  }
   return true;
 }
 

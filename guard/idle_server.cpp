@@ -132,7 +132,7 @@ bool alreadyHolds(Condition condition, std::int32_t value) {
     case unlessMinusOne:
       return value == -1;
     case unlessSpectatorShield:
-      return value >= 5 && value <= 7;
+      return IsSpectatorShield(value);
   }
   return false;
 }

@@ -49,8 +49,6 @@ constexpr Unpunished kNotInFront{"the game was not in front",
                                  "Keep the game in front while you host."};
 constexpr Unpunished kMinimized{"the game's window is minimized",
                                 "Keep the game's window open while you host."};
-constexpr Unpunished kNoKeyboardFocus{"the game's window did not have the keyboard",
-                                      "Click into the game's window once."};
 constexpr Unpunished kKeyHeld{"Alt, Ctrl, Shift or a Windows key was held down",
                               "Let go of these keys while you host."};
 constexpr Unpunished kEnterBlocked{
@@ -75,6 +73,7 @@ class PunishmentRun {
 
   void go();
   void goOnAfterHeldKeys();
+  void watchForTheCommandTaken();
 
  private:
   void takeHandle();
@@ -82,11 +81,14 @@ class PunishmentRun {
   const Unpunished* whyGameTakesNoKeys();
   bool keepChatLine();
   bool writeCommand();
+  ChatLineCopy commandLine(const gamelink::AddressSet& set);
   bool modifierKeyHeld();
   bool keepCommandWritten();
   const Unpunished* whyChatLineIsNotTheCommand();
   void pressEnterOnceKeysAreUp();
   void pressEnter();
+  void afterEnterWentIn();
+  void endAfterEnter();
   void giveUp(const Unpunished& reason);
   void endSilently();
   void endUnpunished(const Unpunished& reason);
@@ -137,12 +139,6 @@ void PunishmentRun::goOnAfterHeldKeys() {
   }
   game_ = system_.findWindow(gamelink::kGameWindowClass, nullptr);
   if (game_ == 0) return endSilently();
-  // The host may have typed into the line while he held the keys: Enter
-  // would then send his text and the command run together.
-  if (const Unpunished* why = whyChatLineIsNotTheCommand()) {
-    s_.katdog = system_.foregroundWindow();
-    return giveUp(*why);
-  }
   enterScanCode_ = system_.scanCodeOf(platform::kVkReturn);
   pressEnter();
 }
@@ -180,7 +176,28 @@ bool PunishmentRun::writeCommand() {
   }
   if (!written || !writeSlotDigits(guard_.Itxt.text())) return false;
   run_.setStep("Lower part");
-  return writeByte(chat, kSpace);
+  if (!writeByte(chat, kSpace)) return false;
+  guard_.commandWritten = commandLine(set);
+  return true;
+}
+
+// The chat line as the command's writes leave it, to hold the line against
+// right before Enter.
+ChatLineCopy PunishmentRun::commandLine(const gamelink::AddressSet& set) {
+  ChatLineCopy line;
+  line.lineAt = set.chatBuffer;
+  line.letcountAt = set.letcount;
+  line.letcount = {static_cast<std::uint8_t>(kLetcount & 0xFF),
+                   static_cast<std::uint8_t>(kLetcount >> 8)};
+  std::size_t at = 0;
+  line.line[at++] = kSpace;
+  const std::span<const std::uint8_t> word =
+      settings_.Combo3.listIndex() == 0 ? std::span<const std::uint8_t>(kKickWord) : kBanWord;
+  for (std::uint8_t letter : word) line.line[at++] = letter;
+  const std::string slot = guard_.Itxt.text();
+  for (std::size_t k = 0; k < slot.size() && k < 2; ++k)
+    line.line[at++] = static_cast<std::uint8_t>(slot[k]);
+  return line;
 }
 
 // The command must reach the game's own chat line: Enter goes to whatever
@@ -206,15 +223,18 @@ bool PunishmentRun::gameWindowInFront() {
   return true;
 }
 
-// A game in front may still have no keyboard focus: minimized (by the host,
-// or by Alt+Tab out of full screen) it gets Enter as a system key, submits
-// nothing, and the command waits in its chat line for the host's own next
-// Enter, when the slot may be someone else's. Restoring it instead would
-// switch a full-screen game's display mode under the host's hands. Null when
-// the game takes keys.
+// A game in front may still take no keys: minimized (by the host, or by
+// Alt+Tab out of full screen) it is not played, gets Enter as a system key,
+// submits nothing, and the command waits in its chat line for the host's own
+// next Enter, when the slot may be someone else's. Restoring it instead
+// would switch a full-screen game's display mode under the host's hands.
+// A restored game in front with no focus window is another matter: Windows
+// sets the focus in the default handling of the activation, so such a game
+// handles its activation itself and reads its keys through DirectInput, raw
+// input or GetAsyncKeyState, which the synthetic Enter feeds; reading
+// WM_KEYDOWN it could not be played at all. Null when the game takes keys.
 const Unpunished* PunishmentRun::whyGameTakesNoKeys() {
   if (system_.windowMinimized(game_)) return &kMinimized;
-  if (system_.keyboardFocusOf(game_) == 0) return &kNoKeyboardFocus;
   return nullptr;
 }
 
@@ -249,13 +269,54 @@ void PunishmentRun::pressEnter() {
     return giveUp(system_.windowMinimized(game_) ? kMinimized : kNotInFront);
   }
   if (const Unpunished* why = whyGameTakesNoKeys()) return giveUp(*why);
+  // The game reads its line beside this program: the host may have typed
+  // into it, or sent it, since the command went in. Enter would then send
+  // his text and the command run together, or his line alone.
+  if (const Unpunished* why = whyChatLineIsNotTheCommand()) return giveUp(*why);
   const std::uint32_t taken = system_.sendInput(enter);
   if (taken == 0) return giveUp(kEnterBlocked);
   // The press went in: the game submits the line whenever it reads the key,
   // so what it holds is the game's now, even when the release was refused.
-  guard_.forgetChatLine();
-  if (taken < std::size(enter)) return endUnpunished(kEnterBlocked);
+  if (taken < std::size(enter)) {
+    guard_.forgetChatLine();
+    return endUnpunished(kEnterBlocked);
+  }
   guard_.notices.desktopFoundBack();
+  afterEnterWentIn();
+}
+
+// What the host had typed goes back into the line once the game has taken
+// the command, so that his own Enter sends his message; a line he had left
+// empty needs nothing. Until then the line is the game's: put back over a
+// command not yet taken, it would undo the kick or send half of it.
+void PunishmentRun::afterEnterWentIn() {
+  const std::optional<ChatLineCopy> host = guard_.takeChatLine();
+  if (!host || ChatLineEmpty(*host)) return endAfterEnter();
+  guard_.hostLineAfterEnter = *host;
+  // A game that reads the key at once has taken the line already.
+  if (guard_.PutHostLineBackOnceTaken()) return endAfterEnter();
+  guard_.enterPressedAt = program_.toolkit.milliseconds();
+  run_.openHandle = 0;  // the watch holds it now
+  guard_.Timer7.setEnabled(true);
+}
+
+// A tick of Timer7: Enter has gone in, the host's line waits to go back.
+void PunishmentRun::watchForTheCommandTaken() {
+  run_.setStep("after Enter");
+  guard_.Timer7.setEnabled(false);
+  takeHandle();
+  if (guard_.PutHostLineBackOnceTaken()) return endAfterEnter();
+  if (program_.toolkit.milliseconds() - guard_.enterPressedAt >= kHeldKeysWaitMs) {
+    // Never taken: the command stays for the game to take, and the host's
+    // line cannot go back over it.
+    guard_.hostLineAfterEnter.reset();
+    return endAfterEnter();
+  }
+  run_.openHandle = 0;
+  guard_.Timer7.setEnabled(true);
+}
+
+void PunishmentRun::endAfterEnter() {
   gamelink::DetachGame(system_, s_.phandle);
   run_.openHandle = 0;
   guard_.Timer5.setEnabled(true);
@@ -386,6 +447,14 @@ void Punishment(Program& program) {
   PunishmentState state;
   run.values = [&] { return punishmentValues(program, state); };
   runInFailureFrame(program, run, [&] { PunishmentRun(program, run, state).go(); });
+}
+
+void PunishmentAfterEnter(Program& program) {
+  RoutineRun run("sub =Timer7_timer - ");
+  PunishmentState state;
+  run.values = [&] { return punishmentValues(program, state); };
+  runInFailureFrame(program, run,
+                    [&] { PunishmentRun(program, run, state).watchForTheCommandTaken(); });
 }
 
 void PunishmentAfterHeldKeys(Program& program) {

@@ -17,5 +17,8 @@ inline constexpr std::int64_t kHeldKeysWaitMs = 3000;
 
 void Punishment(Program& program);
 void PunishmentAfterHeldKeys(Program& program);
+// Timer7: once the game has taken the command, the host's own half-typed
+// line goes back into the chat line.
+void PunishmentAfterEnter(Program& program);
 
 }  // namespace quellmark

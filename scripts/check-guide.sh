@@ -5,7 +5,9 @@
 # give the rules in the scan's order, its timings and counts must be the
 # program's, its contents must list its sections, and the pictures in
 # docs/images must be those it shows, each with a caption and at the size of
-# its windows. One "ok" or "FAIL" line per check; needs no build.
+# its windows, its tables of the guard window's menus must list their items,
+# and every default it names must be the settings window's. One "ok" or
+# "FAIL" line per check; needs no build.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 guide=docs/hosting.md
@@ -22,6 +24,7 @@ composed=(
   "Run as administrator" "Windows protected your PC" "More info" "Run anyway" "Unblock"
   "Other system tray icons" "Select which icons appear on the taskbar"
   "Require sign-in" "Never" "Always ask before opening this file" "Run as different user"
+  "If you've been away, when should Windows require you to sign in again?"
 )
 is_composed() {
   local text="$1" entry
@@ -240,4 +243,99 @@ check_unreachable_game_messages() {
     "the guide's section on rights gives the messages of a game not found and of a game Windows keeps closed${missing:+ (not:$missing)}"
 }
 check_unreachable_game_messages
+# The guard window's two menus, item by item in their order (bars aside),
+# against the guide's tables of them: the menu the MENU button opens and the
+# one the tray icon's right click opens, each found where the window pops it up.
+menu_popped_by() {
+  sed -n "/^void Form3::$1()/,/^}/s/.*popupMenu(\(mnu_[0-9]*\)).*/\1/p" ui/guard_window.cpp ui/guard_tray.cpp |
+    head -1
+}
+menu_items() {
+  sed -n "s/.*tk::MenuItem [A-Za-z0-9_]*{$1, \"[^\"]*\", \"\([^\"]*\)\".*/\1/p" ui/guard_window.h |
+    grep -vx -- '-'
+}
+# The first cells of the guide's table whose header begins with that cell.
+guide_table_items() {
+  awk -v head="| $1 |" 'index($0, head) == 1 { on = 1; next }
+                        on && /^\|---/ { next } on && /^\|/ { print; next } on { exit }' "$guide" |
+    sed 's/^| \([^|]*\) |.*/\1/; s/ *$//'
+}
+check_menu_table() {
+  local header="$1" menu="$2" program listed
+  program=$(menu_items "$menu")
+  listed=$(guide_table_items "$header")
+  check "$([ -n "$menu" ] && [ -n "$program" ] && [ "$program" = "$listed" ]; echo $?)" \
+    "the guide's table \"$header\" lists the $(wc -l <<<"$program") items of the menu $menu in their order$(
+      [ "$program" = "$listed" ] || echo " (program: $(tr '\n' ',' <<<"$program"); guide: $(tr '\n' ',' <<<"$listed"))")"
+}
+check_menu_table "MENU item" "$(menu_popped_by Command3_Click)"
+check_menu_table "Tray menu item" "$(menu_popped_by trayRightButtonUp)"
+
+# The defaults the guide names ("X (the default)") against the settings
+# window's: a list's default is the item its load selects, an option group's
+# the button made with the value 1. Every default named must be one, and a
+# list or group whose every choice the guide gives (a list's items quoted on
+# one line, a group's captions as a table's first cells) must have its
+# default named there.
+settings_declarations() {
+  awk '/tk::(ComboBox|OptionButton) / { on = 1; text = "" }
+       on { text = text " " $0 } on && /;[[:space:]]*$/ { print text; on = 0 }' ui/settings_window.h
+}
+# "control|default|choice|choice..." for every list and option group.
+settings_choices() {
+  local line name items index
+  while IFS= read -r line; do
+    name=$(sed -n 's/.*tk::ComboBox \([A-Za-z0-9_]*\){.*/\1/p' <<<"$line")
+    [ -n "$name" ] || continue
+    items=$(sed -n 's/.*\.items = {\([^}]*\)}.*/\1/p' <<<"$line" | grep -o '"[^"]*"' | tr -d '"')
+    index=$(sed -n "/^void Form1::Form_Load/,/^}/s/^ *$name\.setListIndex(\([0-9]*\));.*/\1/p" \
+              ui/settings_window.cpp | head -1)
+    [ -n "$index" ] || continue
+    echo "$name|$(sed -n "$((index + 1))p" <<<"$items")|$(tr '\n' '|' <<<"$items")"
+  done < <(settings_declarations)
+  local group
+  for group in $(settings_declarations | sed -n 's/.*tk::OptionButton [A-Za-z0-9_]*{\*this, \([A-Za-z0-9_]*\),.*/\1/p' | sort -u); do
+    local captions default
+    captions=$(settings_declarations | grep "{\*this, $group," | sed -n 's/.*\.caption = "\([^"]*\)".*/\1/p')
+    default=$(settings_declarations | grep "{\*this, $group," | grep '\.value = 1' |
+              sed -n 's/.*\.caption = "\([^"]*\)".*/\1/p')
+    echo "$group|$default|$(tr '\n' '|' <<<"$captions")"
+  done
+}
+check_defaults() {
+  local choices named text entry control default rest wrong="" unnamed="" held=0 line items
+  choices=$(settings_choices)
+  named=$(awk '/^```/ { code = !code; next } !code' "$guide" |
+          grep -oE '("[^"]*"|[^|" ][^|"]*[^|" ]) \(the default\)' | sed 's/ (the default)$//; s/^"//; s/"$//')
+  while IFS= read -r text; do
+    [ -n "$text" ] || continue
+    if grep -q "^[^|]*|$(sed 's/[][\.*^$/]/\\&/g' <<<"$text")|" <<<"$choices"; then
+      held=$((held + 1))
+    else
+      wrong+=" \"$text\""
+    fi
+  done <<<"$named"
+  while IFS='|' read -r control default rest; do
+    [ -n "$default" ] || continue
+    mapfile -t items < <(tr '|' '\n' <<<"${rest%|}")
+    local listed=1 item
+    if [[ $control == Combo* ]]; then
+      line=$(grep -F -- "\"${items[0]}\"" "$guide" | while IFS= read -r candidate; do
+        all=1
+        for item in "${items[@]}"; do grep -qF -- "\"$item\"" <<<"$candidate" || all=0; done
+        [ "$all" = 1 ] && echo "$candidate"
+      done | head -1)
+      [ -n "$line" ] || listed=0
+    else
+      for item in "${items[@]}"; do
+        grep -qE "^\| $(sed 's/[][\.*^$/()|]/\\&/g' <<<"$item")( \(the default\))? \|" "$guide" || listed=0
+      done
+    fi
+    [ "$listed" = 1 ] || continue
+    grep -qxF -- "$default" <<<"$named" || unnamed+=" $control (\"$default\")"
+  done <<<"$choices"
+  check "$([ "$held" -gt 0 ] && [ -z "$wrong" ] && [ -z "$unnamed" ]; echo $?)" \
+    "the $held defaults the guide names are the settings window's, and each list it gives names its default${wrong:+ (not a default:$wrong)}${unnamed:+ (default not named:$unnamed)}"
+}
+check_defaults
 exit "$failed"

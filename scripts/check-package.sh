@@ -81,8 +81,11 @@ read_back() {
            tr -d '\r' <"$folder/LICENSE.txt" | grep -qx 'Copyright (c) [0-9]* The Quellmark developers'
            echo $?)" \
     "LICENSE.txt is the MIT licence of the Quellmark developers"
-  check "$([ "$(tr -d '\r' <"$folder/CHANGELOG.txt" | grep -m1 '^## ')" = "## $version" ]; echo $?)" \
-    "CHANGELOG.txt begins with this release, $version"
+  check "$([ "$(tr -d '\r' <"$folder/CHANGELOG.txt" | grep -m1 '^Release ')" = "Release $version" ]; echo $?)" \
+    "CHANGELOG.txt begins with this release, $version (after what is not yet in a release)"
+  # The host's changelog: plain text, no Markdown marks and no notes for developers.
+  check "$(! tr -d '\r' <"$folder/CHANGELOG.txt" | grep -qE '^#|`|\*\*|\]\(|For developers'; echo $?)" \
+    "CHANGELOG.txt is plain text for hosts, with no Markdown marks and no notes for developers"
   check_windows_text "$zip" "$folder"
 
   local page="$folder/hosting.html" picture anchor shown unused=""

@@ -26,6 +26,7 @@ else
   # Windows' own faces, Marlett among them, which draws the caption buttons'
   # symbols: the guide's pictures show the windows as they look on Windows.
   wine_session_add_windows_fonts
+  wine_session_use_light_theme
   rm -f build/win32/screenshots/tour-*
   wine build/win32/tests/demo_tour.exe
   for shot in build/win32/screenshots/tour-*.bmp; do

@@ -7,7 +7,11 @@
 # kept picture's windows, as the tour measured them, for the guide check.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-QUELLMARK_DEMO_TOUR=1 bash scripts/demo.sh >/dev/null
+# The tour fails when a picture would show another window or miss what it
+# is for (the note, the tray icon's tip): what it printed says which.
+tour_log=$(mktemp)
+trap 'rm -f "$tour_log"' EXIT
+QUELLMARK_DEMO_TOUR=1 bash scripts/demo.sh >"$tour_log" 2>&1 || { tail -30 "$tour_log"; exit 1; }
 mkdir -p docs/images
 rm -f docs/images/*.png
 sizes=build/win32/screenshots/tour-sizes.txt

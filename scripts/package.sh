@@ -49,7 +49,8 @@ windows_lines() { sed 's/\r$//; s/$/\r/'; }
 mkdir -p "$folder/images"
 cp build/win32/quellmark.exe "$folder/"
 windows_lines <LICENSE >"$folder/LICENSE.txt"
-windows_lines <CHANGELOG.md >"$folder/CHANGELOG.txt"
+# What changed, for hosts: plain text without the notes for developers.
+bash scripts/host-changelog.sh <CHANGELOG.md | windows_lines >"$folder/CHANGELOG.txt"
 (cd "$folder" && sha256sum quellmark.exe | windows_lines >quellmark.exe.sha256.txt)
 printf 'Project Quellmark %s, the 32-bit program for Windows\nbuilt from commit %s\nof %s%s\n' \
   "$version" "$commit" "$date" "$state" | windows_lines >"$folder/BUILD.txt"

@@ -71,6 +71,21 @@ wine_session_add_windows_fonts() {
   ln -sf /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
 }
 
+# Wine's Light theme (light.msstyles, which wineboot puts into the prefix)
+# for the programs started after this: the program asks for visual styles in
+# its manifest, as hosts on Windows see it drawn. Wine's prefix takes that
+# theme by default today; said here, the pictures do not hang on a default.
+# Wine started by the calls (its server and desktop) is ended, so that the
+# next program starts it afresh with the theme.
+wine_session_use_light_theme() {
+  wine reg add 'HKCU\Software\Microsoft\Windows\CurrentVersion\ThemeManager' /v ThemeActive \
+    /d 1 /f >/dev/null 2>&1
+  wine reg add 'HKCU\Software\Microsoft\Windows\CurrentVersion\ThemeManager' /v DllName \
+    /d 'C:\windows\resources\themes\light\light.msstyles' /f >/dev/null 2>&1
+  wineserver -k
+  wineserver -w
+}
+
 # The screen's resolution for the programs started after this, in dots per
 # inch (96 is 100 %, 144 is 150 %, 192 is 200 %).
 wine_session_set_dpi() {

@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
     refuse(error);
     return kExitNoSignature;
   }
-  const int exitCode = sim::runMainWindow(server, changes, scenario.title);
+  const int exitCode = sim::runMainWindow(server, changes, scenario.title, scenario.noFocus);
   if (exitCode < 0) {
     refuse("The main window could not be opened.");
     return kExitNoWindow;

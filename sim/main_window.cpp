@@ -20,12 +20,19 @@ constexpr UINT kScenarioMilliseconds = 10;
 constexpr int kClientWidth = 640;
 constexpr int kClientHeight = 480;
 constexpr int kMargin = 8;
+// Posted to itself whenever the window takes the focus, in the mode without
+// one: Wine sets the focus itself at activation, after the window has
+// handled it, so it is given up once that is over.
+constexpr UINT kDropFocus = WM_APP + 1;
+// In lParam of a key message: Alt was held.
+constexpr LPARAM kAltHeld = LPARAM{1} << 29;
 
 struct WindowData {
   Server* server;
   TimedChanges* changes;
   HFONT font;
   int lineHeight;
+  bool noFocus;
   std::vector<std::string> shown;
 };
 
@@ -103,9 +110,21 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
       // A real key press also brings a WM_CHAR of '\r', which is left alone
       // so that one press submits the line once. Alt+Enter submits nothing.
       if (wParam == VK_RETURN && message == WM_KEYDOWN) submitChat(window, *data);
+      // Without a focus window the keys come as system keys; a game reading
+      // the keyboard itself sees an Enter all the same.
+      if (wParam == VK_RETURN && message == WM_SYSKEYDOWN && data->noFocus &&
+          (lParam & kAltHeld) == 0) {
+        submitChat(window, *data);
+      }
       if (system) break;  // Alt+F4 and the system menu keys still work
       return 0;
     }
+    case WM_SETFOCUS:
+      if (data->noFocus) PostMessageA(window, kDropFocus, 0, 0);
+      return 0;
+    case kDropFocus:
+      if (GetFocus() == window) SetFocus(nullptr);
+      return 0;
     case WM_DESTROY:
       KillTimer(window, kRefreshTimer);
       KillTimer(window, kScenarioTimer);
@@ -165,10 +184,10 @@ int lineHeightOf(HFONT font) {
 
 }  // namespace
 
-int runMainWindow(Server& server, TimedChanges& changes, const std::string& title) {
+int runMainWindow(Server& server, TimedChanges& changes, const std::string& title, bool noFocus) {
   HINSTANCE instance = GetModuleHandleA(nullptr);
   HFONT font = makeFont();
-  WindowData data{&server, &changes, font, lineHeightOf(font), {}};
+  WindowData data{&server, &changes, font, lineHeightOf(font), noFocus, {}};
   if (!registerClass(instance)) return -1;
   HWND window = createWindow(instance, title, data);
   if (window == nullptr) return -1;

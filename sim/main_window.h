@@ -14,6 +14,6 @@ inline constexpr const char* kWindowClass = "DDWndClass";
 
 // Shows the window and runs the message loop until it closes; returns the
 // process exit code, or -1 when the window could not be made.
-int runMainWindow(Server& server, TimedChanges& changes, const std::string& title);
+int runMainWindow(Server& server, TimedChanges& changes, const std::string& title, bool noFocus);
 
 }  // namespace sim

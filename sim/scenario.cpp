@@ -27,6 +27,7 @@ const char* const kUsage =
     "--idle-flag N\n"
     "--log FILE\n"
     "--title TEXT\n"
+    "--no-focus\n"
     "--check-placement";
 
 namespace {
@@ -205,6 +206,11 @@ std::string onTitle(Scenario& s, Operands op) {
   return {};
 }
 
+std::string onNoFocus(Scenario& s, Operands) {
+  s.noFocus = true;
+  return {};
+}
+
 std::string onCheckPlacement(Scenario& s, Operands) {
   s.checkOnly = true;
   return {};
@@ -216,7 +222,7 @@ struct Option {
   Handler handler;
 };
 
-constexpr std::array<Option, 17> kOptions{{
+constexpr std::array<Option, 18> kOptions{{
     {"--version", 1, onVersion},
     {"--signature", 1, onSignature},
     {"--server", 1, onServer},
@@ -233,6 +239,7 @@ constexpr std::array<Option, 17> kOptions{{
     {"--idle-flag", 1, onIdleFlag},
     {"--log", 1, onLog},
     {"--title", 1, onTitle},
+    {"--no-focus", 0, onNoFocus},
     {"--check-placement", 0, onCheckPlacement},
 }};
 

@@ -50,6 +50,10 @@ struct Scenario {
   std::optional<std::int64_t> driftMs;   // the host's idle fields change
   std::string logPath;                   // empty: no event log
   std::string title = "Jazz Jackrabbit 2 - stand-in server";
+  // Plays without a focus window, as a game that handles its own activation
+  // and reads its keys through DirectInput: active, it names no focus, and
+  // takes Enter from the WM_SYSKEYDOWN the system then sends.
+  bool noFocus = false;
   bool checkOnly = false;  // check the memory placement, exit 0 or 3, show nothing
 };
 

@@ -65,6 +65,18 @@ class Backend {
   }
   std::function<void()> onProgramEnd;
 
+  // Windows asks whether the session may end (WM_QUERYENDSESSION): at log-off,
+  // at shutdown, and when Restart Manager closes this program alone for an
+  // installer or an update. Nothing here holds it up.
+  bool sessionMayEnd() const { return true; }
+  // The session ends, or this program must close (WM_ENDSESSION with TRUE):
+  // "the session can end any time after all applications have returned from
+  // processing this message", so the program ends here, cleaning up first,
+  // as when the host chose "Exit". False: the ending was called off.
+  void sessionEnds(bool ending) {
+    if (ending) endProgram();
+  }
+
  protected:
   [[noreturn]] virtual void exitProcess() = 0;
 };

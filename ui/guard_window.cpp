@@ -58,6 +58,9 @@ Form3::Form3(Program& program) : tk::Form(program.toolkit, guardDesign()), progr
 
 void Form3::HaltGuard() {
   const bool letCheaterGo = handOffPending();
+  // A last look for the host's line after a kick: a stop right after Enter
+  // would lose it otherwise.
+  if (Timer7.enabled()) PutHostLineBackOnceTaken();
   Timer1.setEnabled(false);
   Timer2.setEnabled(false);
   Timer3.setEnabled(false);
@@ -65,6 +68,8 @@ void Form3::HaltGuard() {
   Timer5.setEnabled(false);
   InstaGib.setEnabled(false);
   Timer6.setEnabled(false);
+  Timer7.setEnabled(false);
+  hostLineAfterEnter.reset();
   PutChatLineBack();
   if (letCheaterGo) gamelink::DetachGame(program_.system, PHandTXT.number());
 }
@@ -76,11 +81,29 @@ void Form3::PutChatLineBack() {
   quellmark::PutChatLineBack(program_.system, PHandTXT.number(), copy);
 }
 
+// The game has taken the command once its line no longer holds it: the
+// stand-in, like a chat line of any game, empties the line when it submits
+// it. Taken and still empty, the line gets the host's text back; taken and
+// typed into anew, it keeps what the host typed since. Not yet taken, it is
+// left alone.
+bool Form3::PutHostLineBackOnceTaken() {
+  if (!hostLineAfterEnter) return true;
+  const std::optional<ChatLineCopy> now = CopyChatLine(
+      program_.system, PHandTXT.number(), gamelink::addressSet(program_.form1.gameVersion()));
+  if (now && now->line == commandWritten.line) return false;
+  const ChatLineCopy host = *hostLineAfterEnter;
+  hostLineAfterEnter.reset();
+  if (now && ChatLineEmpty(*now))
+    quellmark::PutChatLineBack(program_.system, PHandTXT.number(), host);
+  return true;
+}
+
 void Form3::Form_Load() {
   TrayData = platform::TrayRecord{};
   iconInTray_ = false;
   keepInTaskbar_ = false;
   chatLineBefore_.reset();
+  hostLineAfterEnter.reset();
   unreadableSince.reset();
   unreadableRuns = 0;
   // A locked desktop lets no kick be pressed: the host hears of those once

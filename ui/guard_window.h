@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "gamelink/chat_line_copy.h"
 #include "platform/tray_record.h"
@@ -43,19 +44,29 @@ class Form3 final : public tk::Form {
   // command not sent leaves the chat line as the host had it.
   void HaltGuard();
   // The scan has handed a cheater over and the punishment is not yet done
-  // with him: it has not yet run, or its command waits for held keys.
-  bool handOffPending() const { return Timer2.enabled() || Timer6.enabled(); }
+  // with him: it has not yet run, or its command waits for held keys,
+  // or Enter has gone in and the host's line waits for the game to take it.
+  bool handOffPending() const { return Timer2.enabled() || Timer6.enabled() || Timer7.enabled(); }
   // The chat line as it was before the punishment wrote its command, kept
   // until Enter has gone in: every other end of the punishment, a stop of
   // guarding and the program's end included, puts it back.
   void keepChatLine(const ChatLineCopy& copy) { chatLineBefore_ = copy; }
   void forgetChatLine() { chatLineBefore_.reset(); }
+  std::optional<ChatLineCopy> takeChatLine() { return std::exchange(chatLineBefore_, {}); }
   // Through the handle in PHandTXT, which must still be open.
   void PutChatLineBack();
   // Since when the punishment has waited for held keys to be let go, and
   // what its command left in the chat line meanwhile.
   std::int64_t keysHeldSince = 0;
   ChatLineCopy commandWritten{};
+  // What the host had typed, once Enter has gone in: it goes back when the
+  // game has taken the command.
+  std::optional<ChatLineCopy> hostLineAfterEnter;
+  std::int64_t enterPressedAt = 0;
+  // One look at the chat line after Enter, through the handle in PHandTXT:
+  // the host's line put back if the game has taken the command; true when
+  // nothing is left to wait for.
+  bool PutHostLineBackOnceTaken();
   // Since when every run of the scan has failed to read the game, and how
   // many runs in a row; none while its last run read everything.
   std::optional<std::int64_t> unreadableSince;
@@ -128,6 +139,9 @@ class Form3 final : public tk::Form {
   // The punishment's wait for Alt, Ctrl, Shift and the Windows keys to be let
   // go before it presses Enter.
   tk::Timer Timer6{*this, {.name = "Timer6", .interval = 50, .enabled = false}};
+  // The punishment's wait, after Enter, for the game to take the command,
+  // so that the host's own line can go back.
+  tk::Timer Timer7{*this, {.name = "Timer7", .interval = 20, .enabled = false}};
   // Adds the tray icon again while the shell is not ready; no guard timer.
   tk::Timer TrayTimer{*this, {.name = "TrayTimer", .interval = 1000, .enabled = false}};
 

@@ -416,11 +416,14 @@ std::uint32_t FakeSystem::sendInput(std::span<const KeyInput> keys) {
   if (faults.inputsTaken >= 0)
     taken = std::min(taken, static_cast<std::size_t>(faults.inputsTaken));
   const FakeWindow* front = window(foreground_);
-  // Without the keyboard's focus the window in front gets system keys.
-  const bool asSystemKeys = front != nullptr && (front->minimized || !front->takesFocus);
+  // A minimized window in front gets the keys as system keys and a game
+  // submits nothing on them. A restored one without a focus window gets
+  // system keys too, but a game that plays so reads its keys from the input
+  // stream (DirectInput, raw input, GetAsyncKeyState), where Enter is Enter.
+  const bool noEnterTaken = front != nullptr && front->minimized;
   for (const KeyInput& key : keys.first(taken)) {
     keyEvents_.push_back({key, foreground_});
-    if (asSystemKeys) continue;
+    if (noEnterTaken) continue;
     if (key.virtualKey != kVkReturn || (key.flags & kKeyEventKeyUp) != 0) continue;
     enterPresses_.push_back(foreground_);
     if (onEnter) onEnter(foreground_);

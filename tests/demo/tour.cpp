@@ -6,7 +6,10 @@
 // step saves a screenshot of the windows it shows, cut to their frames; the
 // hosts' guide uses them. The stand-in game's window shows test read-outs
 // the real game does not have, so no picture shows it, and a picture that
-// would catch any window but its own is reported and the tour fails.
+// would catch any window but its own is reported and the tour fails. Nor
+// does any picture show Wine's own taskbar: Windows 10 and 11 lay out their
+// notification area otherwise, so the tray's picture is cut to Quellmark's
+// icon and the tip the pointer brings up on it.
 // build/win32/screenshots/tour-sizes.txt lists each picture with its size,
 // which the guide check holds the kept pictures to.
 
@@ -19,6 +22,7 @@
 
 #include "gamelink/address_set.h"
 #include "tests/e2e/desktop_driver.h"
+#include "tests/e2e/mouse_driver.h"
 #include "toolkit/window_names.h"
 #include "ui/guard_messages.h"
 
@@ -37,6 +41,8 @@ constexpr int kGap = 0;
 
 int step = 1;
 bool otherWindowShown = false;
+// A picture that could not show what the guide says it shows.
+bool pictureMissing = false;
 
 RECT screenArea() {
   return {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
@@ -151,6 +157,50 @@ void tickBox(HWND settings, const char* page, const char* box) {
   e2e::settle(milliseconds(100));
 }
 
+// The visible tooltip window of a process (a note, or the tip of a tray
+// icon), or none.
+struct TipWindowSearch {
+  DWORD processId;
+  HWND found = nullptr;
+};
+
+BOOL CALLBACK findTipWindow(HWND window, LPARAM data) {
+  auto& search = *reinterpret_cast<TipWindowSearch*>(data);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(window, &owner);
+  if (owner != search.processId || !IsWindowVisible(window) ||
+      e2e::className(window) != "tooltips_class32") {
+    return TRUE;
+  }
+  search.found = window;
+  return FALSE;
+}
+
+HWND tipWindowOf(DWORD processId) {
+  TipWindowSearch search{processId};
+  EnumWindows(findTipWindow, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+// Where the shell draws the newest tray icon: Wine's taskbar is one icon
+// high and puts the newest icon, a square, at its right end.
+RECT newestTrayIcon(HWND taskbar) {
+  RECT bar{};
+  GetWindowRect(taskbar, &bar);
+  return {bar.right - (bar.bottom - bar.top), bar.top, bar.right, bar.bottom};
+}
+
+// The pointer rests on the place until the process shows that tip.
+HWND hoverForTip(const RECT& place, DWORD processId, const std::string& tip) {
+  const POINT middle{(place.left + place.right) / 2, (place.top + place.bottom) / 2};
+  e2e::moveMouse({middle.x + 1, middle.y + 1});
+  e2e::moveMouse(middle);
+  if (!e2e::waitUntil([&] { return e2e::shownTooltip(processId) == tip; }, milliseconds(3000))) {
+    return nullptr;
+  }
+  return tipWindowOf(processId);
+}
+
 gamelink::Address slotField(int slot, const gamelink::Field& field) {
   return gamelink::slotAddress(gamelink::kVersion124, slot, field);
 }
@@ -227,9 +277,47 @@ int main() {
   shoot("cheater-list-window", {guard, list});
   PostMessageA(guard, WM_COMMAND, kCheaterList, 0);
 
+  // Lori takes coins while the game is minimized: she is reset, her kick
+  // is given up, and the note tells the host when he turns to the window.
+  ShowWindow(gameWindow, SW_MINIMIZE);
+  e2e::waitUntil([&] { return IsIconic(gameWindow) != FALSE; }, milliseconds(2000));
+  memory.write32(slotField(3, gamelink::player::coins), 4);
+  e2e::waitUntil([&] { return memory.read32(slotField(3, gamelink::player::coins)) == 0; },
+                 milliseconds(3000));
+  // The host turns to the guard window, perhaps before the kick is given
+  // up: the note shows at his turn, or at once when he is there already.
+  HWND note = nullptr;
+  e2e::waitUntil(
+      [&] {
+        if (GetForegroundWindow() != guard) SetForegroundWindow(guard);
+        return (note = tipWindowOf(tool.id())) != nullptr;
+      },
+      milliseconds(5000));
+  if (note == nullptr) {
+    std::printf("the note at the guard window did not show\n");
+    pictureMissing = true;
+  }
+  shoot("note-at-guard-window", {guard, note});
+  ShowWindow(gameWindow, SW_RESTORE);
+  SetForegroundWindow(guard);
+
   PostMessageA(guard, WM_COMMAND, kMinimize, 0);
-  e2e::settle(milliseconds(300));
-  shoot("in-the-tray", {FindWindowA("Shell_TrayWnd", nullptr)});
+  e2e::waitUntil([&] { return !e2e::isVisible(guard); }, milliseconds(2000));
+  HWND taskbar = FindWindowA("Shell_TrayWnd", nullptr);
+  DWORD shell = 0;
+  GetWindowThreadProcessId(taskbar, &shell);
+  const RECT icon = newestTrayIcon(taskbar);
+  HWND tip = hoverForTip(icon, shell, "Quellmark Server");
+  RECT tipPlace{};
+  if (tip == nullptr || !GetWindowRect(tip, &tipPlace)) {
+    std::printf("the tray icon showed no tip\n");
+    pictureMissing = true;
+    tipPlace = icon;
+  }
+  RECT iconAndTip{};
+  UnionRect(&iconAndTip, &icon, &tipPlace);
+  shoot("in-the-tray", iconAndTip, {taskbar, tip});
+  e2e::parkMouse();
   PostMessageA(guard, WM_COMMAND, kTrayStop, 0);
   e2e::waitUntil([&] { return e2e::isVisible(settings); }, milliseconds(3000));
   e2e::click(e2e::child(settings, "Button", "Cheater list"));
@@ -247,5 +335,5 @@ int main() {
 
   tool.kill();
   game.kill();
-  return otherWindowShown ? 1 : 0;
+  return otherWindowShown || pictureMissing ? 1 : 0;
 }

@@ -52,14 +52,23 @@ class CoveringWindow {
   std::thread thread_;
 };
 
+// The window with the keyboard focus in the window's thread; none is null.
+HWND focusOf(HWND window) {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info);
+  return info.hwndFocus;
+}
+
 class GameWindowStatesE2E : public QuellmarkSession {
  protected:
   const gamelink::AddressSet& set = gamelink::kVersion123;
   std::uint32_t at(int slot, const gamelink::Field& field) {
     return gamelink::slotAddress(set, slot, field);
   }
-  HWND guardOnAFastScan(const std::string& log) {
-    gameWindow = startGame("--version 1.23 --log " + log + " --player 1 Host --player 2 Spaz");
+  HWND guardOnAFastScan(const std::string& log, const std::string& more = "") {
+    gameWindow =
+        startGame("--version 1.23 --log " + log + " --player 1 Host --player 2 Spaz" + more);
     HWND settings = startTool();
     chooseFastestScan(settings);
     HWND guard = startGuarding(settings);
@@ -120,6 +129,28 @@ TEST_F(GameWindowStatesE2E, CoveredByAWindowThatTakesNoActivationTheKickGoesIn) 
   ASSERT_EQ(GetForegroundWindow(), gameWindow);
   EXPECT_TRUE(spazKicked(memory));
   EXPECT_EQ(eventsOfKind(waitForEvents(log, "enter"), "enter").size(), 1u);
+  pressKey(guard, VK_ESCAPE);
+}
+
+// A game that handles its own activation and reads its keys itself plays
+// restored and in front with no focus window at all: Enter reaches it as a
+// system key, which it takes, and the kick goes in.
+TEST_F(GameWindowStatesE2E, InFrontWithNoFocusWindowTheKickGoesIn) {
+  const std::string log = freshLogPath("no-focus-game.log");
+  HWND guard = guardOnAFastScan(log, " --no-focus");
+  ASSERT_NE(guard, nullptr);
+  GameMemory memory(game.id());
+  ASSERT_TRUE(waitUntil([&] { return GetForegroundWindow() == gameWindow; }));
+  ASSERT_TRUE(waitUntil([&] { return focusOf(gameWindow) == nullptr; }));
+  ASSERT_FALSE(IsIconic(gameWindow));
+  EXPECT_TRUE(spazKicked(memory));
+  waitForEvents(log, "enter");
+  const std::vector<StandinEvent> keys = eventsOfKind(readStandinLog(log), "key");
+  ASSERT_FALSE(keys.empty());
+  EXPECT_EQ(keys[0].operands[0], "sysdown");  // as the system sends it without a focus
+  EXPECT_EQ(eventsOfKind(readStandinLog(log), "enter").size(), 1u);
+  EXPECT_TRUE(waitUntil([&] { return guardStatus(guard) == "ON GUARD"; }));
+  EXPECT_FALSE(messageBoxOpen(tool.id()));
   pressKey(guard, VK_ESCAPE);
 }
 

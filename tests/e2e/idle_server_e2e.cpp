@@ -237,6 +237,37 @@ TEST_F(IdleServerE2E, TheSpectatorKeepsAShieldOfFiveSixOrSeven) {
   pressKey(guard, VK_ESCAPE);
 }
 
+// The Spectator's shield and flight stay in the game after Stop; the next
+// session without "Idle server" starts the host without them, and guards on.
+TEST_F(IdleServerE2E, ASessionAfterTheSpectatorDoesNotTakeTheHostForACheater) {
+  startGame("--version 1.23 --player 1 Host --player 2 Guest");
+  GameMemory memory(game.id());
+  HWND settings = startTool();
+  chooseFastestScan(settings);
+  chooseIdleServer(settings, "Spectator");
+  HWND guard = startGuarding(settings);
+  ASSERT_NE(guard, nullptr);
+  const gamelink::Address shield = host(gamelink::kVersion123, player::shield);
+  const gamelink::Address fly = host(gamelink::kVersion123, player::flyMode);
+  ASSERT_TRUE(waitUntil([&] {
+    const std::int32_t value = memory.read32(shield);
+    return value >= 5 && value <= 7 && memory.read32(fly) == -1;
+  }));
+  pressKey(guard, VK_ESCAPE);
+  ASSERT_TRUE(waitUntil([&] { return isVisible(settings); }));
+  click(checkBox(settings, "Idle server"));  // its page still shows
+  settle(milliseconds(100));
+  guard = startGuarding(settings);
+  ASSERT_NE(guard, nullptr);
+  EXPECT_TRUE(waitUntil([&] { return guardStatus(guard) == "ON GUARD"; }));
+  settle(milliseconds(500));  // five scans of the host
+  EXPECT_TRUE(IsWindow(guard));
+  EXPECT_FALSE(messageBoxOpen(tool.id()));
+  EXPECT_EQ(memory.read32(shield), 0);
+  EXPECT_EQ(memory.read32(fly), 0);
+  pressKey(guard, VK_ESCAPE);
+}
+
 TEST_F(IdleServerE2E, ClosingTheGameEndsAnIdleSessionSilently) {
   startGame("--version 1.23 --player 1 Host");
   HWND settings = startTool();

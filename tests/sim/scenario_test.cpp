@@ -30,7 +30,7 @@ TEST(Scenario, DefaultsAreVersion123WithARunningServer) {
 
 TEST(Scenario, ReadsGlobals) {
   const sim::Scenario s = parsed({"--version", "1.24", "--server", "0", "--mode", "-3", "--level",
-                                  "0x100", "7", "--title", "T"});
+                                  "0x100", "7", "--title", "T", "--no-focus"});
   EXPECT_EQ(s.gameVersion, 1);
   EXPECT_EQ(sim::signatureOf(s), 0xE8);
   EXPECT_EQ(s.serverRunning, 0);
@@ -38,6 +38,8 @@ TEST(Scenario, ReadsGlobals) {
   EXPECT_EQ(s.levelWidth, 256);
   EXPECT_EQ(s.levelHeight, 7);
   EXPECT_EQ(s.title, "T");
+  EXPECT_TRUE(s.noFocus);
+  EXPECT_FALSE(parsed({}).noFocus);
 }
 
 TEST(Scenario, SignatureOverridesTheVersionsOwn) {

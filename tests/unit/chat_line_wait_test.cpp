@@ -7,6 +7,7 @@
 
 #include <functional>
 
+#include "common/runtime_error.h"
 #include "tests/unit/punishment_fixture.h"
 
 namespace quellmark::testing {
@@ -105,6 +106,28 @@ TEST_F(ChatLineWaitTest, ALineThatCannotBeReadAfterTheWaitIsToldAsUnreadable) {
                                  "still runs."),
             std::string::npos)
       << shown[0].szInfo;
+}
+
+// Windows ends the session, or Restart Manager closes the program alone,
+// while the command waits: the program ends as "Exit" ends it, with the line
+// put back, the handle closed and the icon out of the tray. A query alone, or
+// an ending called off, changes nothing.
+TEST_F(ChatLineWaitTest, TheSessionEndingPutsTheLineBackAndTakesTheIconOut) {
+  guard().mnuMini.click();
+  ASSERT_TRUE(guard().iconInTray());
+  const std::vector<std::uint8_t> before = aKickWaitingForShift();
+  const platform::Handle handle = guard().PHandTXT.number();
+  EXPECT_TRUE(toolkit.sessionMayEnd());
+  toolkit.sessionEnds(false);
+  EXPECT_TRUE(guard().handOffPending());
+  EXPECT_EQ(server.chatLine(7), (std::vector<std::uint8_t>{0x20, 'k', 'i', 'c', 'k', 0x20, '7'}));
+  EXPECT_THROW(toolkit.sessionEnds(true), tk::ProgramEnded);
+  EXPECT_TRUE(toolkit.ended());
+  EXPECT_EQ(chatState(), before);
+  EXPECT_FALSE(system.handleOpen(handle));
+  EXPECT_TRUE(system.trayIcons().empty());
+  system.keysHeld.clear();
+  EXPECT_TRUE(system.enterPresses().empty());
 }
 
 }  // namespace

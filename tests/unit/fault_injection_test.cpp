@@ -349,6 +349,8 @@ constexpr Stretch<Started> kStart[] = {
     {ReadProcessMemory, 1, "the version signature", kNoServer, kNoServer, kStartsToGuard},
     {ReadProcessMemory, 1, "ServerRunning", kNoServer, kNoServer, kStartsToGuard},
     {ReadProcessMemory, 1, "GameMode", kStartsToEnd, kStartsToGuard, kStartsToGuard},
+    // Unread, the shield is none the idle server gave: nothing is cleared.
+    {ReadProcessMemory, 1, "the host's shield", kStartsToEnd, kStartsToGuard, kStartsToGuard},
     {CloseHandle, 1, "the close", kStartsToEnd, kStartsToGuard, kStartsToGuard},
     {SessionNotification, 1, "the guard window registered for the session's changes", kStartsToEnd,
      kStartsToGuard, kStartsToGuard},
@@ -508,28 +510,29 @@ constexpr Stretch<Then> kCheater[] = {
     // The game's window went with the game: none is in front.
     {ForegroundWindow, 1, "the window in front", kGoneFromThePunishment, kResetNotKicked,
      kResetNotKicked},
-    // A game gone has no window to be minimized, nor a focus.
-    {WindowMinimized, 1, "whether the game is minimized", kGoneFromThePunishment,
-     kResetNotKicked, kResetNotKicked},
-    {KeyboardFocus, 1, "the game's keyboard focus", kGoneFromThePunishment, kResetNotKicked,
+    // A game gone has no window to be minimized.
+    {WindowMinimized, 1, "whether the game is minimized", kGoneFromThePunishment, kResetNotKicked,
      kResetNotKicked},
     {ReadProcessMemory, 2, "the chat line and letcount, kept to be put back",
      kGoneFromThePunishment, kResetNotKicked, kResetNotKicked},
     // A game gone while the command goes in ends the session as a game gone
-    // does: the window search after the failed write finds no game.
+    // does: the window search after the failed write finds no game. Reads
+    // failing from here on leave the line unread just before Enter: nothing
+    // is pressed, and the line goes back.
     {WriteProcessMemory, 66, "letcount, the chat line and byte 0", kGoneFromThePunishment,
-     kJazzKicked, kResetNotKicked},
+     kResetNotKicked, kResetNotKicked},
     // Gone after the command is written, the game's window is no longer in
     // front when it is looked at again just before Enter.
-    {ScanCode, 1, "the scan code of Enter", kGoneFromThePunishment, kJazzKicked, kJazzKicked},
-    {KeyDown, 5, "Alt, Ctrl, Shift and the Windows keys", kGoneFromThePunishment, kJazzKicked,
+    {ScanCode, 1, "the scan code of Enter", kGoneFromThePunishment, kResetNotKicked, kJazzKicked},
+    {KeyDown, 5, "Alt, Ctrl, Shift and the Windows keys", kGoneFromThePunishment, kResetNotKicked,
      kJazzKicked},
     {ForegroundWindow, 1, "the window in front just before Enter", kGoneFromThePunishment,
-     kJazzKicked, kJazzKicked},
-    {WindowMinimized, 1, "whether the game is minimized just before Enter",
-     kGoneFromThePunishment, kJazzKicked, kJazzKicked},
-    {KeyboardFocus, 1, "the game's keyboard focus just before Enter", kGoneFromThePunishment,
-     kJazzKicked, kJazzKicked},
+     kResetNotKicked, kJazzKicked},
+    {WindowMinimized, 1, "whether the game is minimized just before Enter", kGoneFromThePunishment,
+     kResetNotKicked, kJazzKicked},
+    // The last look at the line: still just the command.
+    {ReadProcessMemory, 2, "the chat line and letcount just before Enter", kGoneFromThePunishment,
+     kResetNotKicked, kJazzKicked},
     {SendInput, 1, "Enter", kEnterIntoAGoneGame, kJazzKicked, kJazzKicked},
     {CloseHandle, 1, "the close", kKickedThenEnds, kJazzKicked, kJazzKicked},
 };

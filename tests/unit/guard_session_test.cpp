@@ -2,6 +2,7 @@
 
 #include "common/runtime_error.h"
 #include "tests/unit/program_fixture.h"
+#include "tests/unit/server_fixture.h"
 
 namespace quellmark::testing {
 namespace {
@@ -14,7 +15,7 @@ class GuardSessionTest : public ProgramTest {
   Form3& guard() { return program.form3; }
   std::vector<tk::Timer*> guardTimers() {
     return {&guard().Timer1, &guard().Timer2,   &guard().Timer3, &guard().Timer4,
-            &guard().Timer5, &guard().InstaGib, &guard().Timer6};
+            &guard().Timer5, &guard().InstaGib, &guard().Timer6, &guard().Timer7};
   }
   bool anyGuardTimerEnabled() {
     for (tk::Timer* timer : guardTimers()) {
@@ -91,6 +92,46 @@ TEST_F(GuardSessionTest, IdleServerStartsTheHostWithoutShieldAndFlight) {
   EXPECT_EQ(system.takeWrites(), (std::vector<gamelink::Address>{shield, fly}));
   EXPECT_EQ(system.peek32(shield), 0);
   EXPECT_EQ(system.peek32(fly), 0);
+}
+
+// The idle server's Spectator type leaves the host a shield of 5, 6 or 7 and
+// flight, which stay after Stop. A start without "Idle server" clears those,
+// or the first scan would take the host for a cheater over them; any other
+// shield is the game's and is left to the scan.
+TEST_F(GuardSessionTest, AStartClearsTheIdleServersSpectatorShieldAndFlightLeftBehind) {
+  struct Case {
+    std::int32_t shield;
+    bool cleared;
+  };
+  const Case cases[] = {{5, true},  {6, true},  {7, true},           {0, false}, {1, false},
+                        {4, false}, {8, false}, {0x01010106, false}, {-1, false}};
+  const gamelink::Address shield = gamelink::slotAddress(gamelink::kVersion123, 1, player::shield);
+  const gamelink::Address fly = gamelink::slotAddress(gamelink::kVersion123, 1, player::flyMode);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shield);
+    Sandbox box;
+    GameServer game(box.system, box.program);
+    box.program.form1.show();
+    game.run();
+    game.seat(1, "Host");
+    box.system.poke32(shield, c.shield);
+    box.system.poke32(fly, -1);
+    box.system.takeWrites();
+    box.program.form1.Command2.click();
+    const std::vector<gamelink::Address> written = box.system.takeWrites();
+    if (c.cleared) {
+      EXPECT_EQ(written, (std::vector<gamelink::Address>{shield, fly}));
+      EXPECT_EQ(box.system.peek32(shield), 0);
+      EXPECT_EQ(box.system.peek32(fly), 0);
+      box.toolkit.advance(300);  // the first scans
+      EXPECT_TRUE(box.program.form3.loaded());
+      EXPECT_TRUE(box.toolkit.messageBoxes().empty());
+    } else {
+      EXPECT_TRUE(written.empty());
+      EXPECT_EQ(box.system.peek32(shield), c.shield);
+    }
+    if (box.program.form3.loaded()) box.program.form3.Command1.click();
+  }
 }
 
 TEST_F(GuardSessionTest, IdleServerWritesAtTheNewerVersionsAddresses) {

@@ -448,11 +448,15 @@ TEST_F(HostNoticeTest, EachKickNoticeSaysWhatToDoAndFitsTheBalloon) {
          };
        },
        ": the game's window is minimized. Keep the game's window open while you host."},
-      {"the game without the keyboard",
+      // The host typed a letter after the command, just before Enter.
+      {"the chat line typed into just before Enter",
        [](platform::FakeSystem& s) {
-         s.setWindowTakesFocus(s.findWindow("DDWndClass", nullptr), false);
+         s.onCall = [&s](platform::SystemCall call) {
+           if (call == platform::SystemCall::KeyDown)
+             s.poke8(gamelink::kVersion123.chatBuffer + 7, 'x');
+         };
        },
-       ": the game's window did not have the keyboard. Click into the game's window once."},
+       ": the game's chat line was in use. Let the chat line be while Quellmark guards."},
       {"a key held", [](platform::FakeSystem& s) { s.keysHeld = {platform::kVkMenu}; },
        ": Alt, Ctrl, Shift or a Windows key was held down. Let go of these keys while you host.",
        kHeldKeysWaitMs},

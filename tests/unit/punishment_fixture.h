@@ -28,7 +28,13 @@ class PunishmentTest : public ServerTest {
                 std::vector<std::uint8_t>(80, kUntouched));
     system.poke(platform::FakeSystem::kGameProcessId, server.set().letcount,
                 std::vector<std::uint8_t>(4, kUntouched));
+    // What Enter finds, before the game takes and empties the line.
+    system.onEnter = [this, takeLine = system.onEnter](platform::Handle foreground) {
+      lineAtEnter = chatState();
+      if (takeLine) takeLine(foreground);
+    };
   }
+  std::vector<std::uint8_t> lineAtEnter;
   // The scan catches the player in the slot and hands him over.
   void catchCheater(int slot) {
     server.seat(slot, "Cheater");

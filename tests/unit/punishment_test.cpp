@@ -33,13 +33,15 @@ TEST_F(PunishmentTest, TheChatLineHoldsTheCommandByteForByte) {
     SCOPED_TRACE(c.what);
     form1.Combo3.setListIndex(c.action);
     catchCheater(c.slot);
+    const std::vector<std::uint8_t> before = chatState();
     punish();
     std::vector<std::uint8_t> expected = c.bytes0to8;
     expected.resize(gamelink::kChatLineBytes, 0);
     expected.resize(80, kUntouched);  // nothing after byte 58 is touched
-    EXPECT_EQ(server.chatLine(80), expected);
-    EXPECT_EQ(system.peek(server.set().letcount, 4),
-              (std::vector<std::uint8_t>{10, 0, kUntouched, kUntouched}));
+    expected.insert(expected.end(), {10, 0, kUntouched, kUntouched});
+    EXPECT_EQ(lineAtEnter, expected);
+    // Taken by the game, the line holds again what the host had typed.
+    EXPECT_EQ(chatState(), before);
     ASSERT_FALSE(server.carriedOut.empty());
     EXPECT_EQ(server.carriedOut.back(),
               (c.action == 0 ? "kick " : "ban ") + std::to_string(c.slot));
@@ -51,9 +53,10 @@ TEST_F(PunishmentTest, WritesLetcountTheClearingTheCommandAndByteZeroThenPresses
   catchCheater(7);
   std::size_t writesBeforeEnter = 0;
   std::vector<platform::FakeWrite> written;
-  system.onEnter = [&](platform::Handle) {
+  system.onEnter = [&, takeLine = system.onEnter](platform::Handle foreground) {
     written = system.takeWriteRecords();
     writesBeforeEnter = written.size();
+    takeLine(foreground);
   };
   punish();
   const gamelink::Address chat = server.set().chatBuffer;
@@ -64,7 +67,12 @@ TEST_F(PunishmentTest, WritesLetcountTheClearingTheCommandAndByteZeroThenPresses
   expected.push_back({chat, {0x20}});
   EXPECT_EQ(written, expected);
   EXPECT_EQ(writesBeforeEnter, expected.size());
-  EXPECT_TRUE(system.takeWriteRecords().empty());  // nothing after Enter
+  // After Enter, once the game has taken the line, only the host's line and
+  // letcount go back.
+  EXPECT_EQ(system.takeWriteRecords(),
+            (std::vector<platform::FakeWrite>{
+                {chat, std::vector<std::uint8_t>(gamelink::kChatLineBytes, kUntouched)},
+                {server.set().letcount, {kUntouched, kUntouched}}}));
   EXPECT_EQ(system.enterPresses().size(), 1u);
 }
 
@@ -192,7 +200,7 @@ TEST_F(PunishmentTest, OnlyTheFirstTwoCharactersOfTheSlotAreWritten) {
   catchCheater(7);
   guard().Itxt.setText("123");
   punish();
-  EXPECT_EQ(server.chatLine(9),
+  EXPECT_EQ(std::vector<std::uint8_t>(lineAtEnter.begin(), lineAtEnter.begin() + 9),
             (std::vector<std::uint8_t>{0x20, 'k', 'i', 'c', 'k', 0x20, '1', '2', 0}));
 }
 
@@ -265,17 +273,16 @@ TEST_F(PunishmentTest, WithAnotherWindowInFrontNothingIsWrittenAndTheScanTriesAg
   }
 }
 
-// A game in front without the keyboard's focus gets Enter as a system key
-// and submits nothing: the command would wait in its chat line for the
-// host's own next Enter, when the slot may be someone else's.
-TEST_F(PunishmentTest, AGameInFrontWithoutTheKeyboardIsNeitherWrittenToNorPressed) {
+// A minimized game in front gets Enter as a system key and submits nothing:
+// the command would wait in its chat line for the host's own next Enter,
+// when the slot may be someone else's.
+TEST_F(PunishmentTest, AMinimizedGameInFrontIsNeitherWrittenToNorPressed) {
   struct Case {
     const char* what;
     std::function<void(bool)> set;
   };
   const Case cases[] = {
       {"minimized", [this](bool on) { system.setWindowMinimized(server.window, on); }},
-      {"no focus", [this](bool on) { system.setWindowTakesFocus(server.window, !on); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

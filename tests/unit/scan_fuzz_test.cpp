@@ -451,9 +451,11 @@ std::vector<FakeWrite> resetOf(const Game& game, int slot, int version) {
 }
 
 // The punishment writes letcount, two bytes, and bytes 0 to 58 of the chat
-// line, one at a time.
+// line, one at a time, and puts the host's whole line back at once.
 bool inPunishmentsWriteSet(const AddressSet& set, const FakeWrite& write) {
   if (write.address == set.letcount) return write.bytes.size() == 2;
+  if (write.address == set.chatBuffer && write.bytes.size() == gamelink::kChatLineBytes)
+    return true;
   return write.address >= set.chatBuffer && write.address <= set.chatBuffer + 58 &&
          write.bytes.size() == 1;
 }
@@ -471,6 +473,14 @@ class ScanFuzz {
   ScanFuzz() {
     program.form1.show();
     window = system.startGame();
+    // A game takes its chat line at Enter and empties it, so that no kick's
+    // command is left for the next run to find there as the host's line.
+    system.onEnter = [this](platform::Handle) {
+      for (int version : {0, 1}) {
+        system.poke(platform::FakeSystem::kGameProcessId, gamelink::addressSet(version).chatBuffer,
+                    std::vector<std::uint8_t>(gamelink::kChatLineBytes, 0));
+      }
+    };
     toolkit.onModal = [this](tk::Form& shown) {
       modals.push_back(&shown);
       if (&shown == &program.form4) {
@@ -579,16 +589,21 @@ class ScanFuzz {
 
   void punish(const Game& game, const Settings& settings) {
     const std::size_t presses = system.enterPresses().size();
+    const std::vector<std::uint8_t> hostLine =
+        system.peek(game.set->chatBuffer, gamelink::kChatLineBytes);
+    const bool hostTyped =
+        std::any_of(hostLine.begin(), hostLine.end(), [](std::uint8_t byte) { return byte != 0; });
     try {
       Punishment(program);
     } catch (...) {
       ADD_FAILURE() << "an exception escaped the punishment";
     }
     const std::vector<FakeWrite> writes = system.takeWriteRecords();
-    // letcount, 58 bytes cleared, the command word, one or two digits, byte 0.
+    // letcount, 58 bytes cleared, the command word, one or two digits, byte 0;
+    // once the game has taken it, the host's line and letcount back.
     const std::size_t word = settings.action == 0 ? 5 : 4;
     const std::size_t digits = program.form3.Itxt.text().size();
-    EXPECT_EQ(writes.size(), 1 + 58 + word + digits + 1);
+    EXPECT_EQ(writes.size(), 1 + 58 + word + digits + 1 + (hostTyped ? 2 : 0));
     for (const FakeWrite& write : writes) {
       EXPECT_TRUE(inPunishmentsWriteSet(*game.set, write)) << write;
     }

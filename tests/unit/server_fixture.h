@@ -78,6 +78,9 @@ class GameServer {
       if (byte == 0) break;
       line += static_cast<char>(byte);
     }
+    // As the stand-in and a chat line of any game: taken, the line empties.
+    system_.poke(platform::FakeSystem::kGameProcessId, set().chatBuffer,
+                 std::vector<std::uint8_t>(gamelink::kChatLineBytes, 0));
     const sim::ChatCommand command = sim::parseChatCommand(line);
     const bool kick = command.kind == sim::ChatCommand::Kind::kKick;
     const bool ban = command.kind == sim::ChatCommand::Kind::kBan;

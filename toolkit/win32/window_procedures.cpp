@@ -89,6 +89,14 @@ LRESULT Win32Backend::formMessage(FormWindow& window, UINT message, WPARAM wPara
     if (listening) guarded([&form] { form.shellTaskbarCreated(); });
     return 0;
   }
+  // Sent to every top-level window of the program; the first ending one
+  // ends it.
+  if (message == WM_QUERYENDSESSION) return sessionMayEnd() ? TRUE : FALSE;
+  if (message == WM_ENDSESSION) {
+    const bool ending = wParam != FALSE;
+    guarded([this, ending] { sessionEnds(ending); });
+    return 0;
+  }
   if (message == WM_WTSSESSION_CHANGE) {
     const int event = static_cast<int>(wParam);
     if (listening) guarded([&form, event] { form.sessionChanged(event); });
