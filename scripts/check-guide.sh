@@ -18,7 +18,7 @@ composed=(
   "The game is version 1.24 (TSF). Select it under JJ2 Version, or press Auto."  # name + sentence
   "§" "\|"                 # the formatting characters, bytes 0xA7 and 0x7C
   "Unexpected error: ..."   # the toolkit's frame for any failure
-  "Restart (0)"             # the restart button's caption and its count
+  "Restart (0)" "Restart (30)"  # the restart button's caption, made with its count
   "quellmark"               # the program's file name
   # Windows' own texts: its menu items, warnings, buttons and settings.
   "Run as administrator" "Windows protected your PC" "More info" "Run anyway" "Unblock"

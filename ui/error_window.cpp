@@ -1,5 +1,7 @@
 #include "ui/error_window.h"
 
+#include <string>
+
 #include "ui/program.h"
 
 namespace quellmark {
@@ -16,6 +18,11 @@ tk::FormDesign errorDesign() {
 
 constexpr const char* kErrorNote =
     "Guarding stopped after an error. Switch to the Quellmark error window to see why.";
+
+// The countdown's caption shows the seconds left, which Text2 counts.
+std::string countdownCaption(const tk::HiddenField& secondsLeft) {
+  return "Restart (" + secondsLeft.text() + ")";
+}
 
 constexpr int kHeightWithCountdown = 3930;
 constexpr int kHeightWithoutCountdown = 3540;
@@ -36,7 +43,7 @@ void Form4::Form_Load() {
   const Form1& settings = program_.form1;
   if (settings.ErrorCount.number() < kRestartLimit && settings.Check1.ticked()) {
     Timer1.setEnabled(true);
-    Command2.setCaption("Restart (30)");
+    Command2.setCaption(countdownCaption(Text2));
     setOuterHeight(kHeightWithCountdown);
   }
 }
@@ -50,7 +57,7 @@ void Form4::Form_Shown() {
 void Form4::Timer1_Timer() {
   if (Text2.number() > 0) {
     Text2.setNumber(Text2.number() - 1);
-    Command2.setCaption("Restart (" + Text2.text() + ")");
+    Command2.setCaption(countdownCaption(Text2));
     return;
   }
   Form1& settings = program_.form1;

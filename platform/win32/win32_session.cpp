@@ -1,8 +1,10 @@
 #include <windows.h>
 #include <wtsapi32.h>
 
+#include <cstdint>
 #include <string>
 
+#include "platform/connect_state.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/win32_system.h"
 
@@ -26,6 +28,9 @@ static_assert(kWtsRemoteConnect == WTS_REMOTE_CONNECT);
 static_assert(kWtsRemoteDisconnect == WTS_REMOTE_DISCONNECT);
 static_assert(kWtsSessionLock == WTS_SESSION_LOCK);
 static_assert(kWtsSessionUnlock == WTS_SESSION_UNLOCK);
+static_assert(kWtsActive == WTSActive && kWtsConnected == WTSConnected &&
+              kWtsDisconnected == WTSDisconnected);
+static_assert(sizeof(WTS_CONNECTSTATE_CLASS) == sizeof(std::int32_t));
 
 }  // namespace
 
@@ -52,13 +57,15 @@ bool Win32System::inputDesktopIsOurs() {
 bool Win32System::sessionConnected() {
   WTS_CONNECTSTATE_CLASS* state = nullptr;
   DWORD bytes = 0;
-  if (!WTSQuerySessionInformationA(WTS_CURRENT_SERVER_HANDLE, WTS_CURRENT_SESSION, WTSConnectState,
-                                   reinterpret_cast<LPSTR*>(&state), &bytes)) {
-    return true;
-  }
-  const bool connected = bytes < sizeof *state || *state != WTSDisconnected;
+  ConnectStateAnswer answer;
+  answer.queried =
+      WTSQuerySessionInformationA(WTS_CURRENT_SERVER_HANDLE, WTS_CURRENT_SESSION, WTSConnectState,
+                                  reinterpret_cast<LPSTR*>(&state), &bytes) != FALSE;
+  if (!answer.queried) return sessionConnectedFrom(answer);
+  answer.bytes = bytes;
+  if (bytes >= sizeof *state) answer.state = *state;
   WTSFreeMemory(state);
-  return connected;
+  return sessionConnectedFrom(answer);
 }
 
 }  // namespace platform

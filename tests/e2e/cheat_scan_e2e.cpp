@@ -197,7 +197,6 @@ TEST_F(CheatScanE2E, WithAnotherWindowInFrontNothingIsTypedAndTheScanTriesAgain)
     ASSERT_TRUE(waitUntil([&] { return guardStatus(guard) == "ON GUARD"; }));
     {
       ForegroundThief thief;
-      settle(milliseconds(100));
       memory.write32(at(2, player::hearts), 8);
       EXPECT_TRUE(waitUntil([&] { return guardStatus(guard) == "ERROR"; }, milliseconds(2000)));
       EXPECT_EQ(memory.read32(at(2, player::hearts)), 3);  // reset, not kicked
@@ -207,7 +206,7 @@ TEST_F(CheatScanE2E, WithAnotherWindowInFrontNothingIsTypedAndTheScanTriesAgain)
       // The scan runs again 151 ms later and guards on.
       EXPECT_TRUE(waitUntil([&] { return guardStatus(guard) == "ON GUARD"; }, milliseconds(1000)));
     }
-    SetForegroundWindow(windowOfProcess(game.id(), "DDWndClass"));
+    ASSERT_TRUE(bringToFront(windowOfProcess(game.id(), "DDWndClass")));
     memory.write32(at(2, player::hearts), 8);
     EXPECT_TRUE(waitUntil([&] { return memory.read32(at(2, player::inUse)) == 0; }));
     EXPECT_EQ(listed(settings), (std::vector<std::string>{"Guest", "Guest"}));

@@ -48,7 +48,7 @@ TEST_F(CheaterListE2E, ANameWiderThanTheListScrollsSidewaysInAWindowOfTheSameSiz
   HWND guard = startGuarding(settings);
   ASSERT_NE(guard, nullptr);
   ASSERT_TRUE(waitUntil([&] { return guardStatus(guard) == "ON GUARD"; }));
-  SetForegroundWindow(windowOfProcess(game.id(), "DDWndClass"));
+  ASSERT_TRUE(bringToFront(windowOfProcess(game.id(), "DDWndClass")));
   GameMemory memory(game.id());
   memory.write32(gamelink::slotAddress(gamelink::kVersion123, 2, player::hearts), 8);
   HWND list = cheaterListWithEntries(guard, 1);

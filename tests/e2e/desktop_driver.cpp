@@ -2,6 +2,7 @@
 
 #include <psapi.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -194,9 +195,36 @@ bool isVisible(HWND window) {
   return IsWindowVisible(window) != FALSE;
 }
 
+bool bringToFront(HWND window, std::chrono::milliseconds timeout) {
+  // Raised even when it is in front already: the active window need not be
+  // the topmost (a catch raises the game above it).
+  BringWindowToTop(window);
+  SetForegroundWindow(window);
+  return waitUntil(
+      [window] {
+        if (GetForegroundWindow() == window) return true;
+        BringWindowToTop(window);
+        SetForegroundWindow(window);
+        return GetForegroundWindow() == window;
+      },
+      timeout);
+}
+
 bool trayShown() {
   HWND tray = FindWindowA("Shell_TrayWnd", nullptr);
   return tray != nullptr && isVisible(tray);
+}
+
+POINT firstTrayIconPlace() {
+  HWND tray = FindWindowA("Shell_TrayWnd", nullptr);
+  RECT client{};
+  GetClientRect(tray, &client);
+  constexpr int kIconBorder = 2;
+  const int iconWidth = GetSystemMetrics(SM_CXSMICON) + 2 * kIconBorder;
+  const int iconHeight = GetSystemMetrics(SM_CYSMICON) + 2 * kIconBorder;
+  POINT place{client.right - iconWidth / 2, std::min<LONG>(client.bottom, iconHeight) / 2};
+  ClientToScreen(tray, &place);
+  return place;
 }
 
 namespace {

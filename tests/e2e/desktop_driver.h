@@ -92,9 +92,20 @@ OpenBox waitForMessageBox(DWORD processId,
 bool messageBoxOpen(DWORD processId);
 void answer(const OpenBox& box);
 
+// Raises the window and gives it the foreground, as a click on its taskbar
+// button does, asking again until the system says it is in front (Wine's
+// SetForegroundWindow alone may leave it below a window raised since, and a
+// busy machine may take a while); false when it never came.
+bool bringToFront(HWND window,
+                  std::chrono::milliseconds timeout = std::chrono::milliseconds(15000));
+
 // The shell's tray shows an icon (Wine's tray is visible only then), and a
 // balloon from one: a visible balloon tooltip of the tray's own process.
 bool trayShown();
+// Where the shell's tray shows its first icon, on the screen: Wine's tray
+// lays its icons out from its right end, each as wide as a small icon and
+// its border of two pixels either side.
+POINT firstTrayIconPlace();
 bool balloonShown();
 
 // Writes the whole screen as a BMP file into the build folder and returns its path.

@@ -8,7 +8,11 @@
 // After windows.h, which it needs.
 #include <commctrl.h>
 
+#include <vector>
+
+#include "tests/e2e/guard_options.h"
 #include "tests/e2e/quellmark_session.h"
+#include "tests/e2e/shown_tip.h"
 #include "toolkit/window_names.h"
 
 namespace e2e {
@@ -33,24 +37,34 @@ RECT placeIn(HWND parent, HWND control) {
 
 struct TipSearch {
   HWND owner;
-  HWND found = nullptr;
+  std::vector<HWND> found;
 };
 
 BOOL CALLBACK findTooltips(HWND window, LPARAM data) {
   auto* search = reinterpret_cast<TipSearch*>(data);
-  if (className(window) != TOOLTIPS_CLASSA || GetWindow(window, GW_OWNER) != search->owner) {
-    return TRUE;
+  if (className(window) == TOOLTIPS_CLASSA && GetWindow(window, GW_OWNER) == search->owner) {
+    search->found.push_back(window);
   }
-  search->found = window;
-  return FALSE;
+  return TRUE;
+}
+
+// The window's tip windows: the hover tooltips, and the tracking tips of a
+// list's selection and of a note once they have shown.
+std::vector<HWND> tipWindowsOf(HWND owner) {
+  TipSearch search{owner, {}};
+  EnumWindows(findTooltips, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+// The width past which the tip window wraps its text.
+int tipWidthOf(HWND tips) {
+  return static_cast<int>(SendMessageA(tips, TTM_GETMAXTIPWIDTH, 0, 0));
 }
 
 // The width past which the window's tooltips wrap their text.
-int tipWidthOf(HWND owner) {
-  TipSearch search{owner};
-  EnumWindows(findTooltips, reinterpret_cast<LPARAM>(&search));
-  if (search.found == nullptr) return 0;
-  return static_cast<int>(SendMessageA(search.found, TTM_GETMAXTIPWIDTH, 0, 0));
+int hoverTipWidthOf(HWND owner) {
+  const std::vector<HWND> tips = tipWindowsOf(owner);
+  return tips.empty() ? 0 : tipWidthOf(tips.front());
 }
 
 int screenDpi() {
@@ -93,7 +107,7 @@ TEST_F(DpiE2E, EveryControlIsPlacedFromItsTwipsWithItsFontAtTheNewDpiInTheSugges
   HWND versions = nthChild(settings, "ComboBox", 0);
   ASSERT_NE(start, nullptr);
   const int comboHeightBefore = rectOf(versions).bottom - rectOf(versions).top;
-  const int tipWidthBefore = tipWidthOf(settings);
+  const int tipWidthBefore = hoverTipWidthOf(settings);
   ASSERT_GT(tipWidthBefore, 0);
   for (int to : {from * 3 / 2, from * 2, from}) {
     SCOPED_TRACE(to);
@@ -114,7 +128,7 @@ TEST_F(DpiE2E, EveryControlIsPlacedFromItsTwipsWithItsFontAtTheNewDpiInTheSugges
     const int comboHeight = rectOf(versions).bottom - rectOf(versions).top;
     EXPECT_NEAR(comboHeight, MulDiv(comboHeightBefore, to, from), comboHeightBefore / 4 + 2);
     // Long tips wrap at the same width in inches.
-    EXPECT_NEAR(tipWidthOf(settings), MulDiv(tipWidthBefore, to, from), 1);
+    EXPECT_NEAR(hoverTipWidthOf(settings), MulDiv(tipWidthBefore, to, from), 1);
     dpiNow_ = to;
   }
   settle(milliseconds(300));
@@ -135,6 +149,34 @@ TEST_F(DpiE2E, EveryControlIsPlacedFromItsTwipsWithItsFontAtTheNewDpiInTheSugges
   settle(milliseconds(300));
   screenshot("dpi_about_at_twice_the_dpi");
   pressKey(about, VK_ESCAPE);
+}
+
+// The cheater list's tip beside the chosen entry wraps at the same width in
+// inches as the hover tooltips do, at every resolution.
+TEST_F(DpiE2E, EveryTipWindowWrapsAtTheNewDpi) {
+  startGame("--version 1.23 --player 1 Host --player 7 Lori --set 7 hearts 9");
+  HWND settings = startTool();
+  chooseFastestScan(settings);
+  HWND guard = startGuarding(settings);
+  ASSERT_NE(guard, nullptr);
+  HWND list = cheaterListWithEntries(guard, 1);
+  ASSERT_NE(list, nullptr);
+  HWND window = GetParent(list);
+  ASSERT_TRUE(bringToFront(window));
+  PostMessageA(window, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(list), TRUE);
+  pressKey(list, VK_HOME);
+  ASSERT_TRUE(waitUntil([&] { return !shownTip(tool.id()).empty(); }));
+  const int from = screenDpi();
+  const std::vector<HWND> tips = tipWindowsOf(window);
+  ASSERT_GE(tips.size(), 2u);  // the hover tooltips and the selection's tip
+  std::vector<int> widthsBefore;
+  for (HWND tip : tips) widthsBefore.push_back(tipWidthOf(tip));
+  ASSERT_TRUE(moveToDpi(window, from * 2, scaled(rectOf(window), 2, 1)));
+  for (std::size_t i = 0; i < tips.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_NEAR(tipWidthOf(tips[i]), 2 * widthsBefore[i], 1);
+  }
+  pressKey(guard, VK_ESCAPE);
 }
 
 }  // namespace

@@ -53,6 +53,13 @@ void type(const Chord& chord) {
   SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
+void typeStrokes(const std::vector<Stroke>& strokes) {
+  std::vector<INPUT> inputs;
+  for (const Stroke& stroke : strokes)
+    inputs.push_back(keyInput(stroke.virtualKey, stroke.release));
+  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
 HWND focusOf(HWND window) {
   GUITHREADINFO info{};
   info.cbSize = sizeof info;

@@ -54,4 +54,12 @@ class FocusWalk {
 // Types the chord into the window in front.
 void type(const Chord& chord);
 
+// A key going down or up, for keys a hand holds across others.
+struct Stroke {
+  WORD virtualKey;
+  bool release;
+};
+// Types the strokes in their order into the window in front.
+void typeStrokes(const std::vector<Stroke>& strokes);
+
 }  // namespace e2e

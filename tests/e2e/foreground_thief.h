@@ -12,11 +12,15 @@
 namespace e2e {
 
 // A window of the test's own that keeps taking the foreground back while it
-// lives, as another program the host works in would hold it.
+// lives, as another program the host works in would hold it. Made, it is in
+// front (however long a busy machine takes to bring it there).
 class ForegroundThief {
  public:
   ForegroundThief() : thread_([this] { run(); }) {
-    waitUntil([this] { return window_.load() != nullptr; });
+    waitUntil([this] {
+      HWND window = window_.load();
+      return window != nullptr && GetForegroundWindow() == window;
+    });
   }
   ~ForegroundThief() {
     PostThreadMessageA(threadId_.load(), WM_QUIT, 0, 0);

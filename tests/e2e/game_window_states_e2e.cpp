@@ -11,6 +11,7 @@
 #include "gamelink/address_set.h"
 #include "tests/e2e/chat_line_state.h"
 #include "tests/e2e/guard_options.h"
+#include "tests/e2e/held_shift.h"
 #include "tests/e2e/quellmark_session.h"
 #include "tests/e2e/standin_log.h"
 #include "toolkit/window_names.h"
@@ -73,8 +74,7 @@ class GameWindowStatesE2E : public QuellmarkSession {
     HWND guard = startGuarding(settings);
     if (guard == nullptr) return nullptr;
     waitUntil([&] { return guardStatus(guard) == "ON GUARD"; });
-    SetForegroundWindow(gameWindow);
-    settle(milliseconds(300));
+    if (!bringToFront(gameWindow)) return nullptr;
     return guard;
   }
   bool spazKicked(const GameMemory& memory) {
@@ -96,8 +96,7 @@ TEST_F(GameWindowStatesE2E, MinimizedNothingIsWrittenOrPressedAndRestoredTheKick
   ShowWindow(gameWindow, SW_MINIMIZE);
   ASSERT_TRUE(waitUntil([&] { return IsIconic(gameWindow) != FALSE; }));
   memory.write32(at(2, player::hearts), 8);
-  EXPECT_TRUE(
-      waitUntil([&] { return memory.read32(at(2, player::hearts)) == 3; }));
+  EXPECT_TRUE(waitUntil([&] { return memory.read32(at(2, player::hearts)) == 3; }));
   EXPECT_TRUE(waitUntil([&] { return guardStatus(guard) == "ERROR"; }));
   settle(milliseconds(300));
   EXPECT_EQ(chatState(memory, set), before);
@@ -109,9 +108,8 @@ TEST_F(GameWindowStatesE2E, MinimizedNothingIsWrittenOrPressedAndRestoredTheKick
 
   // Back in the game, the host sees him cheat on: he is kicked.
   ShowWindow(gameWindow, SW_RESTORE);
-  SetForegroundWindow(gameWindow);
   ASSERT_TRUE(waitUntil([&] { return !IsIconic(gameWindow); }));
-  settle(milliseconds(300));
+  ASSERT_TRUE(bringToFront(gameWindow));
   memory.write8(set.chatBuffer, 0);  // the host sent his line meanwhile
   EXPECT_TRUE(spazKicked(memory));
   pressKey(guard, VK_ESCAPE);
@@ -163,26 +161,20 @@ TEST_F(GameWindowStatesE2E, ClosedWhileTheKickWaitsTheSessionEndsSilently) {
   HWND guard = guardOnAFastScan(log);
   ASSERT_NE(guard, nullptr);
   GameMemory memory(game.id());
-  INPUT shift[2]{};
-  for (INPUT& key : shift) {
-    key.type = INPUT_KEYBOARD;
-    key.ki.wVk = VK_SHIFT;
-    key.ki.wScan = 0x2A;
-  }
-  shift[1].ki.dwFlags = KEYEVENTF_KEYUP;
-  SendInput(1, &shift[0], sizeof(INPUT));
+  // Held until it stays down: a Shift that Wine let go again would let the
+  // kick go in, and the command would leave the chat line at once.
+  HeldShift shift;
+  ASSERT_TRUE(shift.steady());
   memory.write32(at(2, player::hearts), 8);
-  const bool written =
-      waitUntil([&] { return memory.read8(set.chatBuffer + 1) == 'k'; });
+  const bool written = waitUntil([&] { return memory.read8(set.chatBuffer + 1) == 'k'; });
   if (written) game.kill();
-  SendInput(1, &shift[1], sizeof(INPUT));
+  shift.release();
   ASSERT_TRUE(written);
   EXPECT_TRUE(waitUntil([&] { return !IsWindow(guard); }));
-  EXPECT_TRUE(waitUntil(
-      [&] {
-        HWND shown = FindWindowA(tk::kFormClass, "Project Quellmark");
-        return shown != nullptr && isVisible(shown);
-      }));
+  EXPECT_TRUE(waitUntil([&] {
+    HWND shown = FindWindowA(tk::kFormClass, "Project Quellmark");
+    return shown != nullptr && isVisible(shown);
+  }));
   settle(milliseconds(300));
   EXPECT_EQ(FindWindowA(tk::kFormClass, "ERROR WARNING!"), nullptr);
   EXPECT_FALSE(messageBoxOpen(tool.id()));

@@ -7,6 +7,7 @@
 
 #include "gamelink/address_set.h"
 #include "tests/e2e/guard_options.h"
+#include "tests/e2e/mouse_driver.h"
 #include "tests/e2e/quellmark_session.h"
 #include "toolkit/window_names.h"
 #include "ui/guard_messages.h"
@@ -149,6 +150,28 @@ TEST_F(GuardSessionE2E, MinimizeHidesInTheTrayAndShowOrADoubleClickBringsItBack)
   command(guard, kTrayStop);
   EXPECT_TRUE(waitUntil([&] { return !IsWindow(guard); }));
   EXPECT_TRUE(waitUntil([&] { return isVisible(settings); }));
+}
+
+// Clicked where the shell shows it, as a host does: the shell sends the
+// icon's events as the icon was added (its callback message, and the single
+// click as NIN_SELECT, which only NOTIFYICON_VERSION_4 brings).
+TEST_F(GuardSessionE2E, OneClickOrTwoOnTheIconInTheShellsTrayBringTheWindowBack) {
+  startGame("--version 1.23");
+  HWND settings = startTool();
+  HWND guard = startGuarding(settings);
+  ASSERT_NE(guard, nullptr);
+  for (int clicks : {1, 2}) {
+    SCOPED_TRACE(clicks);
+    command(guard, kMinimize);
+    ASSERT_TRUE(waitUntil([&] { return !isVisible(guard) && trayShown(); }));
+    const POINT icon = firstTrayIconPlace();
+    ASSERT_TRUE(clicks == 1 ? clickMouse(icon) : doubleClickMouse(icon));
+    EXPECT_TRUE(waitUntil([&] { return isVisible(guard) && !IsIconic(guard); }));
+    EXPECT_TRUE(waitUntil([] { return !trayShown(); }));
+    parkMouse();
+  }
+  pressKey(guard, VK_ESCAPE);
+  EXPECT_TRUE(waitUntil([&] { return !IsWindow(guard); }));
 }
 
 TEST_F(GuardSessionE2E, AMouseMoveAsFarAsTheTrayCodesOverTheShownWindowOpensNothing) {

@@ -173,8 +173,7 @@ class HighContrastE2E : public QuellmarkSession {
   }
   static void highContrast(bool on) { writeValue(kHighContrastKey, "Flags", on ? "1" : "0"); }
   static HWND inFront(HWND window) {
-    SetForegroundWindow(window);
-    settle(milliseconds(300));
+    bringToFront(window);
     return window;
   }
   static void shoot(HWND window, const std::string& name) {

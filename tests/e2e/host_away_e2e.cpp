@@ -149,20 +149,19 @@ TEST_F(HostAwayE2E, TheHostTurningToTheFlashedGuardWindowReadsWhyItFlashed) {
   HWND guard = startGuarding(settings);
   ASSERT_NE(guard, nullptr);
   ASSERT_TRUE(waitUntil([&] { return guardStatus(guard) == "ON GUARD"; }));
+  // No tooltip of the pointer's over the guard window, before or after.
+  parkMouse();
   {
     ForegroundThief thief;
-    settle(milliseconds(100));
     memory.write32(at(2, player::hearts), 8);
     EXPECT_TRUE(waitUntil([&] { return guardStatus(guard) == "ERROR"; }));
     settle(milliseconds(200));
     EXPECT_EQ(shownTip(tool.id()), "");  // nothing shows over the program in front
   }
-  parkMouse();  // no tooltip of the pointer's over the guard window
   // As a click on its taskbar button turns to it: raised and activated
   // (Wine's SetForegroundWindow alone may leave it below the game, which
   // the punishment raised meanwhile).
-  BringWindowToTop(guard);
-  SetForegroundWindow(guard);
+  ASSERT_TRUE(bringToFront(guard));
   const std::string told =
       "Could not kick Spaz: the game was not in front. Keep the game in front while you host.";
   // Then the clock time of the kick not pressed: " (23:10)".
@@ -171,16 +170,16 @@ TEST_F(HostAwayE2E, TheHostTurningToTheFlashedGuardWindowReadsWhyItFlashed) {
   screenshot("kept_notice_at_the_status");
   EXPECT_EQ(GetForegroundWindow(), guard);
   // The note covers none of the window: the mouse still reaches MENU.
+  // (Raised, the window comes above the game once the system has moved it.)
   HWND menu = child(guard, "Button", "MENU");
-  HWND atMenu = WindowFromPoint(middleOf(menu));
-  EXPECT_EQ(atMenu, menu) << "MENU is covered by a " << className(atMenu) << " \""
-                          << windowText(atMenu) << "\"";
+  HWND atMenu = nullptr;
+  EXPECT_TRUE(waitUntil([&] { return (atMenu = WindowFromPoint(middleOf(menu))) == menu; }))
+      << "MENU is covered by a " << className(atMenu) << " \"" << windowText(atMenu) << "\"";
   // Back to the game, the tip goes and the next kick goes in.
-  SetForegroundWindow(windowOfProcess(game.id(), "DDWndClass"));
+  ASSERT_TRUE(bringToFront(windowOfProcess(game.id(), "DDWndClass")));
   EXPECT_TRUE(waitUntil([&] { return shownTip(tool.id()).empty(); }));
   memory.write32(at(2, player::hearts), 8);
-  EXPECT_TRUE(
-      waitUntil([&] { return memory.read32(at(2, player::inUse)) == 0; }));
+  EXPECT_TRUE(waitUntil([&] { return memory.read32(at(2, player::inUse)) == 0; }));
   pressKey(guard, VK_ESCAPE);
   EXPECT_TRUE(waitUntil([&] { return isVisible(settings); }));
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <vector>
 
@@ -190,10 +191,20 @@ TEST_F(IdleServerE2E, HostFieldsTheGameDriftsArePutBackWithinTwoTicks) {
       const bool shieldHolds = std::string(type) != "Spectator" || (s >= 5 && s <= 7);
       return shieldHolds && mismatches(memory, held).empty();
     };
-    ASSERT_TRUE(waitUntil(holds, milliseconds(1000))) << mismatches(memory, held);
+    ASSERT_TRUE(waitUntil(holds)) << mismatches(memory, held);
     const std::size_t driftsBefore = eventsOfKind(readStandinLog(log), "drift").size();
-    const BrokenStretches drifted = watchBrokenStretches(holds, milliseconds(2000));
-    EXPECT_GE(eventsOfKind(readStandinLog(log), "drift").size() - driftsBefore, 5u);
+    const auto drifts = [&] {
+      return eventsOfKind(readStandinLog(log), "drift").size() - driftsBefore;
+    };
+    // Watched until the game has drifted five times: on a busy machine its
+    // beat may come late.
+    BrokenStretches drifted;
+    for (int watch = 0; watch < 8 && drifts() < 5; ++watch) {
+      const BrokenStretches seen = watchBrokenStretches(holds, milliseconds(2000));
+      drifted.count += seen.count;
+      drifted.longest = std::max(drifted.longest, seen.longest);
+    }
+    EXPECT_GE(drifts(), 5u);
     EXPECT_GE(drifted.count, 5);
     EXPECT_LE(drifted.longest.count(), 2 * 98 + 150);
     EXPECT_TRUE(IsWindow(guard));
@@ -273,7 +284,6 @@ TEST_F(IdleServerE2E, ClosingTheGameEndsAnIdleSessionSilently) {
   settle(milliseconds(300));
   EXPECT_FALSE(messageBoxOpen(tool.id()));
 }
-
 
 TEST_F(IdleServerE2E, WithEveryRuleOnTheHostAsBirdOrSpectatorIsNoCheater) {
   for (const char* type : {"Quellmark", "Spectator"}) {

@@ -8,6 +8,7 @@
 
 #include "gamelink/address_set.h"
 #include "tests/e2e/guard_options.h"
+#include "tests/e2e/mouse_driver.h"
 #include "tests/e2e/quellmark_session.h"
 #include "tests/e2e/shown_tip.h"
 #include "toolkit/window_names.h"
@@ -331,10 +332,11 @@ TEST_F(KeyboardE2E, AnEntryChosenWithTheKeyboardInTheCheaterListShowsItsReasonBe
   HWND list = cheaterListWithEntries(guard, 2);
   ASSERT_NE(list, nullptr);
   HWND window = GetParent(list);
-  SetForegroundWindow(window);
+  ASSERT_TRUE(bringToFront(window));
   focus(window, list);
   ASSERT_TRUE(focusBecomes(window, list));
-  EXPECT_EQ(shownTip(tool.id()), "");
+  parkMouse();  // no tooltip of the pointer's
+  EXPECT_TRUE(waitUntil([&] { return shownTip(tool.id()).empty(); }));
   struct Step {
     WPARAM key;
     const char* tip;
@@ -386,7 +388,7 @@ TEST_F(TrayKeyboardE2E, FromTheKeyboardTheMenuButtonsMenuOpensUnderIt) {
   ASSERT_NE(guard, nullptr);
   HWND menuButton = nullptr;
   ASSERT_TRUE(waitUntil([&] { return (menuButton = child(guard, "Button", "MENU")) != nullptr; }));
-  SetForegroundWindow(guard);
+  ASSERT_TRUE(bringToFront(guard));
   ASSERT_TRUE(focusBecomes(guard, menuButton))
       << "focus " << className(focusOf(guard)) << " '" << windowText(focusOf(guard)) << "' style "
       << std::hex << styleOf(menuButton) << " fg " << (GetForegroundWindow() == guard);

@@ -53,8 +53,7 @@ class KeyboardWalkE2E : public QuellmarkSession {
     EXPECT_TRUE(showsDefaultBorder(stop));
     EXPECT_FALSE(showsDefaultBorder(countdown));
     type(key("Enter", VK_RETURN));
-    EXPECT_TRUE(
-        waitUntil([&] { return !IsWindow(error) || !isVisible(error); }));
+    EXPECT_TRUE(waitUntil([&] { return !IsWindow(error) || !isVisible(error); }));
     HWND settings = FindWindowA(tk::kFormClass, "Project Quellmark");
     EXPECT_TRUE(waitUntil([&] { return settings != nullptr && isVisible(settings); }));
   }
@@ -111,6 +110,15 @@ TEST_F(KeyboardWalkE2E, TheSettingsAndAboutWindowsWalkedKeyByKey) {
   type(key("Esc", VK_ESCAPE));
   EXPECT_TRUE(waitUntil([&] { return !inMenuMode(settings); }));
   EXPECT_EQ(focusOf(settings), clear);
+  // F10 held, Shift pressed meanwhile, then both let go: from the Shift+F10
+  // on, F10 asks for a context menu and for nothing more, also as it goes up
+  // (where Windows would enter the window menu's mode; Wine does so only
+  // when it saw F10 go down, as it did here before Shift).
+  typeStrokes(
+      {{VK_F10, false}, {VK_SHIFT, false}, {VK_F10, false}, {VK_F10, true}, {VK_SHIFT, true}});
+  EXPECT_FALSE(waitUntil([&] { return inMenuMode(settings); }, milliseconds(1000)));
+  if (inMenuMode(settings)) type(key("Esc", VK_ESCAPE));
+  EXPECT_TRUE(waitUntil([&] { return !inMenuMode(settings) && focusOf(settings) == clear; }));
 
   // The about window, opened by its access key, and back.
   type(alt('a'));

@@ -1,5 +1,6 @@
 #include "tests/e2e/mouse_driver.h"
 
+#include <chrono>
 #include <string>
 
 #include "tests/e2e/desktop_driver.h"
@@ -34,6 +35,22 @@ bool send(POINT screen, std::initializer_list<DWORD> buttonFlags) {
   return SendInput(count, events, sizeof(INPUT)) == count;
 }
 
+}  // namespace
+
+bool doubleClickMouse(POINT screen) {
+  // In one call, so that the two clicks are as close together as a hand
+  // makes them, however busy the machine.
+  INPUT events[5]{};
+  events[0] = mouseEvent(screen, 0);
+  for (int i = 1; i < 5; i += 2) {
+    events[i] = mouseEvent(screen, MOUSEEVENTF_LEFTDOWN);
+    events[i + 1] = mouseEvent(screen, MOUSEEVENTF_LEFTUP);
+  }
+  return SendInput(5, events, sizeof(INPUT)) == 5;
+}
+
+namespace {
+
 struct TipSearch {
   DWORD processId;
   std::string text;
@@ -48,6 +65,9 @@ BOOL CALLBACK findShownTip(HWND window, LPARAM param) {
   search->text = windowText(window);
   return search->text.empty() ? TRUE : FALSE;
 }
+
+// Longer than a tooltip's delay to come up (half a second by default).
+constexpr std::chrono::milliseconds kTipRetry(2000);
 
 }  // namespace
 
@@ -82,11 +102,17 @@ std::string shownTooltip(DWORD processId) {
 bool hoverShowsTip(HWND window, DWORD processId, const std::string& tip,
                    std::chrono::milliseconds timeout) {
   const POINT middle = middleOf(window);
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
   // A tooltip comes up once the pointer rests on a tool after moving onto it:
-  // off to the side first, then onto the middle.
-  moveMouse({middle.x + 1, middle.y + 1});
-  moveMouse(middle);
-  return waitUntil([&] { return shownTooltip(processId) == tip; }, timeout);
+  // off to the side first, then onto the middle. On a busy machine the tool's
+  // program may take the moves late, after its tooltip's delay has run out
+  // for another tool: the pointer comes again until the tip shows.
+  for (;;) {
+    moveMouse({middle.x + 1, middle.y + 1});
+    moveMouse(middle);
+    if (waitUntil([&] { return shownTooltip(processId) == tip; }, kTipRetry)) return true;
+    if (std::chrono::steady_clock::now() > deadline) return false;
+  }
 }
 
 void parkMouse() {

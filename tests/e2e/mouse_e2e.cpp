@@ -72,19 +72,17 @@ std::vector<HWND> pointable(HWND window) {
 class MouseE2E : public QuellmarkSession {
  protected:
   // The window in front, the pointer off it and no tooltip up.
-  void bringToFront(HWND window) {
-    // Raised as well: Wine's SetForegroundWindow may leave a window of a
-    // thread that was active before below one raised since.
-    BringWindowToTop(window);
-    SetForegroundWindow(window);
+  void inFrontWithNoTip(HWND window) {
+    // A window behind shows no tooltips.
+    EXPECT_TRUE(bringToFront(window)) << windowText(window);
     parkMouse();
-    waitUntil([&] { return GetForegroundWindow() == window && shownTooltip(tool.id()).empty(); });
+    waitUntil([&] { return shownTooltip(tool.id()).empty(); });
   }
 
   // The system finds each control at its own middle: nothing that takes the
   // mouse lies above it. WindowFromPoint passes over a disabled window.
   void expectEveryControlUnderItsMiddle(HWND window, const std::string& where) {
-    bringToFront(window);
+    inFrontWithNoTip(window);
     const std::vector<HWND> controls = pointable(window);
     EXPECT_FALSE(controls.empty()) << where;
     for (HWND control : controls) {
@@ -98,7 +96,7 @@ class MouseE2E : public QuellmarkSession {
   // Clicks with the mouse every shown, enabled check box twice (ticked, then
   // as it was) and every option once (selected).
   void clickEveryBoxAndOption(HWND window, const std::string& where) {
-    bringToFront(window);
+    inFrontWithNoTip(window);
     for (HWND control : pointable(window)) {
       if (!isEnabled(control) || !IsWindowVisible(control)) continue;
       const std::string name = where + ": \"" + windowText(control) + "\"";
@@ -116,7 +114,7 @@ class MouseE2E : public QuellmarkSession {
   }
 
   void expectTips(HWND window, const std::vector<Tip>& tips, const std::string& where) {
-    bringToFront(window);
+    inFrontWithNoTip(window);
     for (const Tip& tip : tips) {
       HWND control = child(window, tip.className, tip.text);
       ASSERT_NE(control, nullptr) << where << ": " << tip.text;
@@ -139,7 +137,7 @@ TEST_F(MouseE2E, EveryPageOfTheSettingsWindowAndTheAboutWindowByMouse) {
   for (const char* page : pages) {
     HWND selector = child(settings, "Button", page);
     ASSERT_NE(selector, nullptr) << page;
-    bringToFront(settings);
+    inFrontWithNoTip(settings);
     clickMouse(selector);
     ASSERT_TRUE(waitUntil([&] { return checked(selector); })) << page;
     expectEveryControlUnderItsMiddle(settings, page);
@@ -147,7 +145,7 @@ TEST_F(MouseE2E, EveryPageOfTheSettingsWindowAndTheAboutWindowByMouse) {
   }
   expectTips(settings, {{"Button", "Start", "Run project Quellmark"}}, "settings");
 
-  bringToFront(settings);
+  inFrontWithNoTip(settings);
   clickMouse(child(settings, "Button", "About"));
   HWND about = waitForWindow(tk::kFormClass, "About Project Quellmark");
   ASSERT_NE(about, nullptr);
@@ -162,11 +160,11 @@ TEST_F(MouseE2E, EveryPageOfTheSettingsWindowAndTheAboutWindowByMouse) {
               {"Static", "Source code classified.",
                "And I mean it. Don't ask me to send you any piece of it."}},
              "About");
-  bringToFront(about);
+  inFrontWithNoTip(about);
   clickMouse(nthChild(about, "Button", 0));
   EXPECT_TRUE(waitUntil([&] { return !IsWindow(about) || !isVisible(about); }));
 
-  bringToFront(settings);
+  inFrontWithNoTip(settings);
   clickMouse(child(settings, "Button", "Exit"));
   EXPECT_TRUE(tool.waitForExit(milliseconds(5000)));
 }
@@ -178,7 +176,7 @@ TEST_F(MouseE2E, TheGuardWindowInBothModesAndTheCheaterListByMouse) {
     HWND settings = startTool();
     chooseFastestScan(settings);
     if (safeMode) tickBox(settings, "Server", "Safe Mode");
-    bringToFront(settings);
+    inFrontWithNoTip(settings);
     clickMouse(child(settings, "Button", "Start"));
     HWND guard = waitForWindow(tk::kFormClass, "Quellmark server");
     ASSERT_NE(guard, nullptr);
@@ -190,15 +188,14 @@ TEST_F(MouseE2E, TheGuardWindowInBothModesAndTheCheaterListByMouse) {
                 {"Button", button, safeMode ? "Stop Quellmark server" : "Open a mini-menu."}},
                "guard window");
     if (safeMode) {
-      bringToFront(guard);
+      inFrontWithNoTip(guard);
       clickMouse(child(guard, "Button", button));
       EXPECT_TRUE(waitUntil([&] { return !IsWindow(guard); }));
       EXPECT_TRUE(waitUntil([&] { return isEnabled(settings); }));
     } else {
       // A cheater for the list, kicked.
       GameMemory memory(game.id());
-      SetForegroundWindow(windowOfProcess(game.id(), "DDWndClass"));
-      settle(milliseconds(200));
+      ASSERT_TRUE(bringToFront(windowOfProcess(game.id(), "DDWndClass")));
       memory.write32(gamelink::slotAddress(gamelink::kVersion123, 2, player::hearts), 8);
       // Kicked before the list window comes forward, which would take the
       // front from the game while the kick waits for it.
@@ -211,11 +208,11 @@ TEST_F(MouseE2E, TheGuardWindowInBothModesAndTheCheaterListByMouse) {
       expectEveryControlUnderItsMiddle(window, "cheater list");
       expectTips(window, {{"ListBox", "Cheaters", "Select a player to see the details."}},
                  "cheater list");
-      bringToFront(window);
+      inFrontWithNoTip(window);
       clickMouse(child(window, "Button", "Clear"));
       EXPECT_TRUE(waitUntil([&] { return listItems(list).empty(); }));
 
-      bringToFront(guard);
+      inFrontWithNoTip(guard);
       clickMouse(child(guard, "Button", button));
       EXPECT_TRUE(waitUntil([&] { return menuOpen(); }));
       keybd_event(VK_ESCAPE, 0x01, 0, 0);
@@ -247,22 +244,21 @@ TEST_F(MouseE2E, TheErrorWindowWithAndWithoutItsCountdownByMouse) {
     if (countdown) {
       HWND stopCountdown = child(error, "Button", "Stop Restart Countdown");
       ASSERT_NE(stopCountdown, nullptr);
-      bringToFront(error);
+      inFrontWithNoTip(error);
       clickMouse(stopCountdown);
       EXPECT_TRUE(waitUntil([&] { return child(error, "Button", "Restart") != nullptr; }));
-      bringToFront(error);
+      inFrontWithNoTip(error);
       clickMouse(child(error, "Button", "Stop"));
-      EXPECT_TRUE(
-          waitUntil([&] { return !IsWindow(error) && !IsWindow(guard); }));
+      EXPECT_TRUE(waitUntil([&] { return !IsWindow(error) && !IsWindow(guard); }));
       EXPECT_TRUE(waitUntil([&] { return isVisible(settings); }));
     } else {
       // Guarding starts again, and meets the same failure.
-      bringToFront(error);
+      inFrontWithNoTip(error);
       clickMouse(child(error, "Button", "Restart"));
       EXPECT_TRUE(waitUntil([&] { return !IsWindow(error); }));
       HWND again = shownErrorWindow();
       ASSERT_NE(again, nullptr);
-      bringToFront(again);
+      inFrontWithNoTip(again);
       clickMouse(child(again, "Button", "Exit "));
       EXPECT_TRUE(tool.waitForExit(milliseconds(5000)));
     }

@@ -84,7 +84,8 @@ TEST_F(ErrorWindowTest, AScanFailureReportsItsStepAndValues) {
   toolkit.advance(1);  // the next scan of Timer1
   const std::string expected =
       "sub =Timer1_timer - is game multiplayer, error number =51, error type =Simulated failure "
-      "inside a read, ver =0, hwnd =" + std::to_string(system.findWindow("DDWndClass", nullptr)) +
+      "inside a read, ver =0, hwnd =" +
+      std::to_string(system.findWindow("DDWndClass", nullptr)) +
       ", pid =200, phandle =" + guard().PHandTXT.text() +
       ", adres =0, final =0, i =1, cheat =False, chnamer =none, chtype =0";
   EXPECT_EQ(report, expected);
@@ -124,10 +125,15 @@ TEST_F(ErrorWindowTest, OnAnIdleServerTheCountdownRestartsAtTheThirtyFirstTick) 
   bool restarted = false;
   toolkit.onModal = [&](tk::Form&) {
     EXPECT_EQ(errorWindow().outerHeight(), 3930);
-    captions.push_back(errorWindow().Command2.caption());
+    // The caption shows the count as it stands, from the first second on.
+    const auto countShown = [&] {
+      EXPECT_EQ(errorWindow().Command2.caption(), "Restart (" + errorWindow().Text2.text() + ")");
+      captions.push_back(errorWindow().Command2.caption());
+    };
+    countShown();
     for (int second = 1; second <= 30; ++second) {
       toolkit.advance(1000);
-      captions.push_back(errorWindow().Command2.caption());
+      countShown();
     }
     EXPECT_TRUE(errorWindow().loaded());  // "Restart (0)" stays for a second
     toolkit.advance(999);
@@ -300,9 +306,12 @@ struct ErrorKeyCase {
 
 TEST_F(ErrorWindowTest, EnterGoesToTheFocusedButtonAndEscapeToExit) {
   const ErrorKeyCase cases[] = {
-      {nullptr, false, "stopped"},     {"Command3", false, "stopped"},
-      {"Command2", false, "restarted"}, {"Command1", false, "ended"},
-      {"Command4", false, "countdown stopped"}, {"Command2", true, "ended"},
+      {nullptr, false, "stopped"},
+      {"Command3", false, "stopped"},
+      {"Command2", false, "restarted"},
+      {"Command1", false, "ended"},
+      {"Command4", false, "countdown stopped"},
+      {"Command2", true, "ended"},
   };
   for (const ErrorKeyCase& c : cases) {
     SCOPED_TRACE(std::string(c.focused ? c.focused : "no focus") + (c.escape ? " Esc" : " Enter"));

@@ -12,7 +12,9 @@
 
 #include "common/runtime_error.h"
 #include "guard/failure_frame.h"
+#include "guard/punishment.h"
 #include "tests/unit/server_fixture.h"
+#include "ui/host_notices.h"
 
 namespace quellmark::testing {
 namespace {
@@ -115,8 +117,8 @@ TEST_F(HostNoticeTest, AtMostOneBalloonAMinuteTheFirstAtOnce) {
   EXPECT_LE(shownAt[0], 1000);  // the first catch, 150 + 53 ms after the start
   for (std::size_t i = 1; i < shownAt.size(); ++i) {
     const std::int64_t gap = shownAt[i] - shownAt[i - 1];
-    EXPECT_GE(gap, 60000) << i;
-    EXPECT_LE(gap, 61000) << i;  // the first catch once the minute is up
+    EXPECT_GE(gap, kBalloonSpacingMs) << i;
+    EXPECT_LE(gap, kBalloonSpacingMs + 1000) << i;  // the first catch once the spacing is up
   }
   expectNothingTypedAnywhere();
   EXPECT_TRUE(system.flashes().empty());
@@ -412,8 +414,8 @@ TEST_F(HostNoticeTest, ABalloonTheShellRefusesIsNotCountedAndTheGuardWindowFlash
 struct ReasonCase {
   const char* what;
   std::function<void(platform::FakeSystem&)> arrange;
-  const char* notice;  // after "Could not kick " and the name
-  int waitMs = 0;      // how long the kick waits before it is given up
+  const char* notice;       // after "Could not kick " and the name
+  std::int64_t waitMs = 0;  // how long the kick waits before it is given up
 };
 
 // Each notice says what happened and then what to do, within the balloon's
@@ -457,7 +459,7 @@ TEST_F(HostNoticeTest, EachKickNoticeSaysWhatToDoAndFitsTheBalloon) {
        ": the game's chat line was in use. Let the chat line be while Quellmark guards."},
       {"a key held", [](platform::FakeSystem& s) { s.keysHeld = {platform::kVkMenu}; },
        ": Alt, Ctrl, Shift or a Windows key was held down. Let go of these keys while you host.",
-       3000},
+       kHeldKeysWaitMs},
       {"Enter blocked", [](platform::FakeSystem& s) { s.faults.inputsTaken = 1; },
        ": Windows did not let the Enter key through. Close the program that blocks the keyboard "
        "and mouse."},

@@ -62,6 +62,57 @@ TEST_F(MouseReachTest, TheMouseAtAShownControlsMiddleReachesThatControl) {
   EXPECT_GT(checked, 40);
 }
 
+bool within(const tk::Place& inner, const tk::Place& outer) {
+  return inner.left >= outer.left && inner.top >= outer.top &&
+         inner.left + inner.width <= outer.left + outer.width &&
+         inner.top + inner.height <= outer.top + outer.height;
+}
+
+bool apart(const tk::Place& one, const tk::Place& other) {
+  return one.left >= other.left + other.width || one.top >= other.top + other.height ||
+         one.left + one.width <= other.left || one.top + one.height <= other.top;
+}
+
+std::string describe(const tk::Place& place) {
+  // Appended, not concatenated: GCC 12 warns of an overlap in the latter.
+  std::string text = "(";
+  text += std::to_string(place.left);
+  text += ", ";
+  text += std::to_string(place.top);
+  text += ") ";
+  text += std::to_string(place.width);
+  text += " x ";
+  text += std::to_string(place.height);
+  return text;
+}
+
+// What lies outside its container is cut off there, and out of the mouse's
+// reach: every control lies within each frame that holds it. In the form's
+// client area a control lies wholly, or wholly out of sight, where a window
+// keeps one on purpose until it grows. A borderless frame draws nothing but
+// its backdrop, so only what it holds needs to be in sight.
+TEST_F(MouseReachTest, EveryControlLiesWithinItsContainer) {
+  int checked = 0;
+  forEachArrangement([&](tk::Form& form, const std::string& where) {
+    const tk::Place client{0, 0, form.design().clientWidth, form.design().clientHeight};
+    for (tk::Control* control : form.controls()) {
+      if (control->kind() == tk::Kind::Frame && control->look().borderless) continue;
+      const tk::Place place = control->placeInForm();
+      for (const tk::Control* holder = control->container(); holder != nullptr;
+           holder = holder->container()) {
+        EXPECT_TRUE(within(place, holder->placeInForm()))
+            << where << ": " << control->name() << " at " << describe(place) << " reaches out of "
+            << holder->name() << " at " << describe(holder->placeInForm());
+      }
+      EXPECT_TRUE(within(place, client) || apart(place, client))
+          << where << ": " << control->name() << " at " << describe(place)
+          << " is cut off by the form's edge, " << describe(client);
+      ++checked;
+    }
+  });
+  EXPECT_GT(checked, 100);
+}
+
 // A group box lets the mouse through; a panel takes it where nothing of its
 // own lies above it.
 TEST_F(MouseReachTest, AGroupBoxLetsTheMouseThroughAndAPanelTakesItsOwnBackdrop) {

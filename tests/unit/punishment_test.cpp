@@ -1,6 +1,8 @@
 // The punishment of a cheater the scan handed over: the chat command written
 // byte for byte, Enter, and every way out of a run.
 
+#include "guard/punishment.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -453,10 +455,10 @@ TEST_F(PunishmentTest, AKeyHeldForAMomentDelaysTheKick) {
   }
 }
 
-// Held for three seconds, the keys may be the host's for long: the kick is
+// Held for the whole wait, the keys may be the host's for long: the kick is
 // given up, the chat line put back, and the host told, as for any kick that
 // could not go in.
-TEST_F(PunishmentTest, KeysHeldForThreeSecondsGiveTheKickUpAndPutTheChatLineBack) {
+TEST_F(PunishmentTest, KeysHeldForTheWholeWaitGiveTheKickUpAndPutTheChatLineBack) {
   for (bool typing : {false, true}) {
     SCOPED_TRACE(typing ? "the host typing" : "an empty line");
     catchCheater(7);
@@ -467,12 +469,12 @@ TEST_F(PunishmentTest, KeysHeldForThreeSecondsGiveTheKickUpAndPutTheChatLineBack
     system.keysHeld = {platform::kVkShift};
     punish();
     const std::int64_t waitFrom = toolkit.now();
-    toolkit.advance(2999);
+    toolkit.advance(kHeldKeysWaitMs - 1);
     EXPECT_TRUE(guard().handOffPending());
     EXPECT_NE(chatState(), before);
     EXPECT_EQ(system.flashes().size(), flashes);
     toolkit.advance(1);
-    EXPECT_EQ(toolkit.now() - waitFrom, 3000);
+    EXPECT_EQ(toolkit.now() - waitFrom, kHeldKeysWaitMs);
     EXPECT_FALSE(guard().handOffPending());
     EXPECT_EQ(chatState(), before);
     EXPECT_TRUE(system.enterPresses().empty());
@@ -542,7 +544,7 @@ TEST_F(PunishmentTest, WhatEndsTheWaitForHeldKeysLeavesTheChatLineAsItWas) {
     EXPECT_EQ(box.system.openHandleCount(), 0);
     EXPECT_TRUE(box.system.enterPresses().empty());
     box.system.keysHeld.clear();
-    box.toolkit.advance(3000);  // nothing left waiting presses Enter later
+    box.toolkit.advance(kHeldKeysWaitMs);  // nothing left waiting presses Enter later
     EXPECT_TRUE(box.system.enterPresses().empty());
   }
 }

@@ -42,6 +42,33 @@ TEST(Win32System, AskingForTheInputDesktopHoldsNoHandle) {
   EXPECT_EQ(ownHandles(), before);
 }
 
+// Why a game could not be opened is kept from the failed call itself (an
+// administrator's game answers ERROR_ACCESS_DENIED); an open that succeeds
+// leaves no error behind from an earlier one.
+TEST(Win32System, AFailedOpenKeepsItsErrorAndAnOpenThatSucceedsClearsIt) {
+  platform::Win32System system;
+  // Process id 0 is the system's idle process, which nobody may open.
+  EXPECT_EQ(system.openProcess(PROCESS_QUERY_INFORMATION, false, 0), 0u);
+  EXPECT_EQ(system.openProcessError(), static_cast<std::uint32_t>(ERROR_INVALID_PARAMETER));
+  const platform::Handle own =
+      system.openProcess(PROCESS_QUERY_INFORMATION, false, GetCurrentProcessId());
+  ASSERT_NE(own, 0u);
+  EXPECT_EQ(system.openProcessError(), 0u);
+  system.closeHandle(own);
+}
+
+// The shell sends the icon's events as the callback message the record names:
+// without it they come as message 0, which nothing answers.
+TEST(Win32System, TheIconTheShellIsToldOfCarriesTheProgramsRecord) {
+  const platform::TrayRecord icon = MakeTrayData(0x1234, kTrayIconId, kTrayFlags,
+                                                 kTrayCallbackMessage, 0x5678, "Quellmark Server");
+  const NOTIFYICONDATAA shell = platform::win32::shellIconRecord(icon);
+  EXPECT_EQ(shell.hWnd, reinterpret_cast<HWND>(static_cast<INT_PTR>(0x1234)));
+  EXPECT_EQ(shell.uID, kTrayIconId);
+  EXPECT_EQ(shell.uCallbackMessage, kTrayCallbackMessage);
+  EXPECT_EQ(shell.hIcon, reinterpret_cast<HICON>(static_cast<INT_PTR>(0x5678)));
+}
+
 // An icon of NOTIFYICON_VERSION_4 shows its tip only when the record asks.
 TEST(Win32System, TheIconTheShellIsToldOfShowsItsTip) {
   const platform::TrayRecord icon = MakeTrayData(0x1234, kTrayIconId, kTrayFlags,

@@ -40,9 +40,13 @@ tk::Backdrop backdropNamed(const std::string& name) {
 class ModalForm final : public tk::Form {
  public:
   ModalForm(tk::Backend& backend, tk::Form& owner)
-      : tk::Form(backend, {.caption = "Demo Modal", .clientWidth = 3000, .clientHeight = 1320,
-                           .showInTaskbar = false, .backColor = tk::kNavy,
-                           .backdrop = tk::Backdrop::About, .icon = 2}),
+      : tk::Form(backend, {.caption = "Demo Modal",
+                           .clientWidth = 3000,
+                           .clientHeight = 1320,
+                           .showInTaskbar = false,
+                           .backColor = tk::kNavy,
+                           .backdrop = tk::Backdrop::About,
+                           .icon = 2}),
         owner_(owner) {
     Ok.onClick = [this] { unload(); };
     onLoad = [this] {
@@ -62,18 +66,33 @@ class ModalForm final : public tk::Form {
     };
   }
 
-  tk::Label Text{*this, {.name = "Text", .caption = "A modal window over the demo.",
-      .place = {120, 120, 2760, 255},
-      .look = {.foreColor = tk::kLightCyan, .transparent = true, .autoSize = true}}};
-  tk::Label Round{*this, {.name = "Round", .caption = "Round 0", .place = {120, 360, 2760, 195},
-      .look = {.foreColor = tk::kLightCyan, .transparent = true, .autoSize = true}}};
-  tk::Label Held{*this, {.name = "Held", .caption = "Held:", .place = {120, 1020, 2760, 195},
-      .look = {.foreColor = tk::kLightCyan, .transparent = true, .autoSize = true}}};
-  tk::Button Ok{*this, {.name = "Ok", .caption = "OK", .tooltip = "Close this window",
-      .place = {960, 600, 1080, 375}, .role = tk::Role::DefaultAndCancel}};
+  tk::Label Text{*this,
+                 {.name = "Text",
+                  .caption = "A modal window over the demo.",
+                  .place = {120, 120, 2760, 255},
+                  .look = {.foreColor = tk::kLightCyan, .transparent = true, .autoSize = true}}};
+  tk::Label Round{*this,
+                  {.name = "Round",
+                   .caption = "Round 0",
+                   .place = {120, 360, 2760, 195},
+                   .look = {.foreColor = tk::kLightCyan, .transparent = true, .autoSize = true}}};
+  tk::Label Held{*this,
+                 {.name = "Held",
+                  .caption = "Held:",
+                  .place = {120, 1020, 2760, 195},
+                  .look = {.foreColor = tk::kLightCyan, .transparent = true, .autoSize = true}}};
+  tk::Button Ok{*this,
+                {.name = "Ok",
+                 .caption = "OK",
+                 .tooltip = "Close this window",
+                 .place = {960, 600, 1080, 375},
+                 .role = tk::Role::DefaultAndCancel}};
   // After OK, so that OK takes the focus when the window opens.
-  tk::Button Again{*this, {.name = "Again", .caption = "Again", .tooltip = "Open afresh, nested",
-      .place = {120, 600, 720, 375}}};
+  tk::Button Again{*this,
+                   {.name = "Again",
+                    .caption = "Again",
+                    .tooltip = "Open afresh, nested",
+                    .place = {120, 600, 720, 375}}};
 
  private:
   tk::Form& owner_;
@@ -83,16 +102,27 @@ class ModalForm final : public tk::Form {
 class HiddenForm final : public tk::Form {
  public:
   explicit HiddenForm(tk::Backend& backend)
-      : tk::Form(backend, {.caption = "Demo Hidden", .clientWidth = 2400, .clientHeight = 600,
-                           .backdrop = tk::Backdrop::Guard, .icon = 4}) {}
-  tk::Label Text{*this, {.name = "Text", .caption = "Found and shown.",
-      .place = {120, 120, 2000, 255}, .look = {.transparent = true, .autoSize = true}}};
+      : tk::Form(backend, {.caption = "Demo Hidden",
+                           .clientWidth = 2400,
+                           .clientHeight = 600,
+                           .backdrop = tk::Backdrop::Guard,
+                           .icon = 4}) {}
+  tk::Label Text{*this,
+                 {.name = "Text",
+                  .caption = "Found and shown.",
+                  .place = {120, 120, 2000, 255},
+                  .look = {.transparent = true, .autoSize = true}}};
 };
+
+// The longest interval a timer takes, in milliseconds.
+constexpr int kSlowestInterval = 65535;
 
 class DemoForm final : public tk::Form {
  public:
   DemoForm(tk::Backend& backend, tk::Backdrop backdrop)
-      : tk::Form(backend, {.caption = "Toolkit Demo", .clientWidth = 6600, .clientHeight = 4200,
+      : tk::Form(backend, {.caption = "Toolkit Demo",
+                           .clientWidth = 6600,
+                           .clientHeight = 4200,
                            .startPosition = tk::StartPosition::CenterScreen,
                            .backdrop = backdrop}),
         modal_(backend, *this),
@@ -125,6 +155,11 @@ class DemoForm final : public tk::Form {
       showHeld();
       tell("menu closed " + std::to_string(++menus_));
     };
+    // A running timer given a new interval: from then on it ticks at that one only.
+    Slower.onClick = [this] {
+      Tick.setInterval(kSlowestInterval);
+      tell("slower at " + std::to_string(ticks_));
+    };
     First.onClick = [this] { tell("menu First"); };
     Second.onClick = [this] { tell("menu Second"); };
     Ok.onClick = [this] { tell("enter " + std::to_string(++enters_)); };
@@ -147,80 +182,201 @@ class DemoForm final : public tk::Form {
     }
   }
 
-  tk::Frame Side{*this, {.name = "Side", .place = {120, 120, 1455, 3960},
-      .look = {.borderless = true}}};
+  tk::Frame Side{*this,
+                 {.name = "Side", .place = {120, 120, 1455, 3960}, .look = {.borderless = true}}};
   tk::OptionGroup Pages{"Pages"};
-  tk::OptionButton PageOne{*this, Pages, 0, {.name = "Pages(0)", .caption = "Boxes",
-      .tooltip = "Show the page of boxes", .place = {0, 0, 1455, 240}, .value = 1}, &Side};
-  tk::OptionButton PageTwo{*this, Pages, 1, {.name = "Pages(1)", .caption = "Lists",
-      .tooltip = "Show the page of lists", .place = {0, 300, 1455, 240}}, &Side};
-  tk::Button Modal{*this, {.name = "Modal", .caption = "Modal...",
-      .tooltip = "Open a modal window", .place = {0, 720, 1455, 375}}, &Side};
-  tk::Button Message{*this, {.name = "Message", .caption = "Message",
-      .tooltip = "Show a message box", .place = {0, 1200, 1455, 375}}, &Side};
-  tk::Button Throw{*this, {.name = "Throw", .caption = "Throw",
-      .tooltip = "Fail inside an event", .place = {0, 1680, 1455, 375}}, &Side};
-  tk::Button MenuButton{*this, {.name = "MenuButton", .caption = "Menu",
-      .tooltip = "Open a popup menu", .place = {0, 2160, 1455, 375}}, &Side};
-  tk::Button Ok{*this, {.name = "Ok", .caption = "OK", .tooltip = "Enter presses me",
-      .place = {0, 3060, 1455, 375}, .role = tk::Role::Default}, &Side};
-  tk::Button Cancel{*this, {.name = "Cancel", .caption = "Cancel", .tooltip = "Esc presses me",
-      .place = {0, 3540, 1455, 375}, .role = tk::Role::Cancel}, &Side};
+  tk::OptionButton PageOne{*this,
+                           Pages,
+                           0,
+                           {.name = "Pages(0)",
+                            .caption = "Boxes",
+                            .tooltip = "Show the page of boxes",
+                            .place = {0, 0, 1455, 240},
+                            .value = 1},
+                           &Side};
+  tk::OptionButton PageTwo{*this,
+                           Pages,
+                           1,
+                           {.name = "Pages(1)",
+                            .caption = "Lists",
+                            .tooltip = "Show the page of lists",
+                            .place = {0, 300, 1455, 240}},
+                           &Side};
+  tk::Button Modal{*this,
+                   {.name = "Modal",
+                    .caption = "Modal...",
+                    .tooltip = "Open a modal window",
+                    .place = {0, 720, 1455, 375}},
+                   &Side};
+  tk::Button Message{*this,
+                     {.name = "Message",
+                      .caption = "Message",
+                      .tooltip = "Show a message box",
+                      .place = {0, 1200, 1455, 375}},
+                     &Side};
+  tk::Button Throw{*this,
+                   {.name = "Throw",
+                    .caption = "Throw",
+                    .tooltip = "Fail inside an event",
+                    .place = {0, 1680, 1455, 375}},
+                   &Side};
+  tk::Button MenuButton{*this,
+                        {.name = "MenuButton",
+                         .caption = "Menu",
+                         .tooltip = "Open a popup menu",
+                         .place = {0, 2160, 1455, 375}},
+                        &Side};
+  tk::Button Slower{*this,
+                    {.name = "Slower",
+                     .caption = "Slower",
+                     .tooltip = "Let the timer tick once a minute",
+                     .place = {0, 2640, 1455, 375}},
+                    &Side};
+  tk::Button Ok{*this,
+                {.name = "Ok",
+                 .caption = "OK",
+                 .tooltip = "Enter presses me",
+                 .place = {0, 3060, 1455, 375},
+                 .role = tk::Role::Default},
+                &Side};
+  tk::Button Cancel{*this,
+                    {.name = "Cancel",
+                     .caption = "Cancel",
+                     .tooltip = "Esc presses me",
+                     .place = {0, 3540, 1455, 375},
+                     .role = tk::Role::Cancel},
+                    &Side};
 
-  tk::Frame PageA{*this, {.name = "PageA", .caption = "Boxes",
-      .tooltip = "The page of boxes", .place = {1740, 60, 2520, 2640}}};
-  tk::Label Intro{*this, {.name = "Intro", .caption = "Tick what you like:",
-      .tooltip = "A plain label", .place = {120, 240, 2280, 195}}, &PageA};
-  tk::CheckBox Alpha{*this, {.name = "Alpha", .caption = "Alpha",
-      .tooltip = "A check box", .place = {120, 480, 2280, 240}}, &PageA};
-  tk::CheckBox Beta{*this, {.name = "Beta", .caption = "Beta (disabled)",
-      .tooltip = "A disabled check box", .place = {120, 720, 2280, 240}, .enabled = false,
-      .value = 1}, &PageA};
+  tk::Frame PageA{*this,
+                  {.name = "PageA",
+                   .caption = "Boxes",
+                   .tooltip = "The page of boxes",
+                   .place = {1740, 60, 2520, 2640}}};
+  tk::Label Intro{*this,
+                  {.name = "Intro",
+                   .caption = "Tick what you like:",
+                   .tooltip = "A plain label",
+                   .place = {120, 240, 2280, 195}},
+                  &PageA};
+  tk::CheckBox Alpha{*this,
+                     {.name = "Alpha",
+                      .caption = "Alpha",
+                      .tooltip = "A check box",
+                      .place = {120, 480, 2280, 240}},
+                     &PageA};
+  tk::CheckBox Beta{*this,
+                    {.name = "Beta",
+                     .caption = "Beta (disabled)",
+                     .tooltip = "A disabled check box",
+                     .place = {120, 720, 2280, 240},
+                     .enabled = false,
+                     .value = 1},
+                    &PageA};
   tk::OptionGroup Speed{"Speed"};
-  tk::OptionButton Slow{*this, Speed, 0, {.name = "Speed(0)", .caption = "Slow",
-      .place = {120, 1020, 2280, 240}, .value = 1}, &PageA};
-  tk::OptionButton Fast{*this, Speed, 1, {.name = "Speed(1)", .caption = "Fast",
-      .place = {120, 1260, 2280, 240}}, &PageA};
-  tk::Label ComboLabel{*this, {.name = "ComboLabel", .caption = "Version:",
-      .place = {120, 1620, 2280, 195}}, &PageA};
-  tk::ComboBox Combo{*this, {.name = "Combo", .tooltip = "A drop-down list",
-      .place = {120, 1860, 2280, 315}, .items = {"1.23", "1.24 (TSF)"}, .listIndex = 0}, &PageA};
+  tk::OptionButton Slow{
+      *this,
+      Speed,
+      0,
+      {.name = "Speed(0)", .caption = "Slow", .place = {120, 1020, 2280, 240}, .value = 1},
+      &PageA};
+  tk::OptionButton Fast{*this,
+                        Speed,
+                        1,
+                        {.name = "Speed(1)", .caption = "Fast", .place = {120, 1260, 2280, 240}},
+                        &PageA};
+  tk::Label ComboLabel{
+      *this,
+      {.name = "ComboLabel", .caption = "Version:", .place = {120, 1620, 2280, 195}},
+      &PageA};
+  tk::ComboBox Combo{*this,
+                     {.name = "Combo",
+                      .tooltip = "A drop-down list",
+                      .place = {120, 1860, 2280, 315},
+                      .items = {"1.23", "1.24 (TSF)"},
+                      .listIndex = 0},
+                     &PageA};
 
-  tk::Frame PageB{*this, {.name = "PageB", .caption = "Lists", .tooltip = "The page of lists",
-      .place = {1740, 60, 2520, 2640}, .visible = false}};
-  tk::ListBox List1{*this, {.name = "List1", .tooltip = "New items go on top",
-      .place = {120, 240, 2280, 1800}, .look = {.backColor = tk::kWhite}}, &PageB};
-  tk::Button Add{*this, {.name = "Add", .caption = "Add", .tooltip = "Add an item at the top",
-      .place = {120, 2160, 2280, 315}}, &PageB};
+  tk::Frame PageB{*this,
+                  {.name = "PageB",
+                   .caption = "Lists",
+                   .tooltip = "The page of lists",
+                   .place = {1740, 60, 2520, 2640},
+                   .visible = false}};
+  tk::ListBox List1{*this,
+                    {.name = "List1",
+                     .tooltip = "New items go on top",
+                     .place = {120, 240, 2280, 1800},
+                     .look = {.backColor = tk::kWhite}},
+                    &PageB};
+  tk::Button Add{*this,
+                 {.name = "Add",
+                  .caption = "Add",
+                  .tooltip = "Add an item at the top",
+                  .place = {120, 2160, 2280, 315}},
+                 &PageB};
 
-  tk::Frame Picture1{*this, {.name = "Picture1", .place = {4440, 120, 2040, 1215},
-      .look = {.backColor = tk::kNavy, .borderless = true}}};
-  tk::Label Logo{*this, {.name = "Logo", .tooltip = "The icon, drawn as a picture",
-      .place = {120, 120, 480, 480}, .look = {.transparent = true, .iconImage = 1}}, &Picture1};
-  tk::Label Status{*this, {.name = "Status", .caption = "ON GUARD",
-      .tooltip = "A yellow bold label on navy", .place = {720, 240, 1200, 255},
-      .look = {.foreColor = tk::kYellow, .transparent = true, .centred = true,
-               .font = tk::Font{.name = "MS Sans Serif", .points = 8.25, .bold = true,
-                                .charset = 238}}}, &Picture1};
-  tk::Label Blue{*this, {.name = "Blue", .caption = "Navy all round",
-      .place = {120, 720, 1800, 195},
-      .look = {.foreColor = tk::kLightCyan, .transparent = true, .autoSize = true}}, &Picture1};
+  tk::Frame Picture1{*this,
+                     {.name = "Picture1",
+                      .place = {4440, 120, 2040, 1215},
+                      .look = {.backColor = tk::kNavy, .borderless = true}}};
+  tk::Label Logo{*this,
+                 {.name = "Logo",
+                  .tooltip = "The icon, drawn as a picture",
+                  .place = {120, 120, 480, 480},
+                  .look = {.transparent = true, .iconImage = 1}},
+                 &Picture1};
+  tk::Label Status{
+      *this,
+      {.name = "Status",
+       .caption = "ON GUARD",
+       .tooltip = "A yellow bold label on navy",
+       .place = {720, 240, 1200, 255},
+       .look = {.foreColor = tk::kYellow,
+                .transparent = true,
+                .centred = true,
+                .font =
+                    tk::Font{
+                        .name = "MS Sans Serif", .points = 8.25, .bold = true, .charset = 238}}},
+      &Picture1};
+  tk::Label Blue{*this,
+                 {.name = "Blue",
+                  .caption = "Navy all round",
+                  .place = {120, 720, 1800, 195},
+                  .look = {.foreColor = tk::kLightCyan, .transparent = true, .autoSize = true}},
+                 &Picture1};
 
-  tk::Label Ticks{*this, {.name = "Ticks", .caption = "Ticks: 0", .tooltip = "Counted by a timer",
-      .place = {4440, 1500, 2040, 195}, .look = {.transparent = true, .autoSize = true}}};
-  tk::Label HiddenState{*this, {.name = "HiddenState", .caption = "Hidden: hidden",
-      .place = {4440, 1740, 2040, 195}, .look = {.transparent = true, .autoSize = true}}};
-  tk::Label Last{*this, {.name = "Last", .caption = "Last: none",
-      .tooltip = "What happened last", .place = {4440, 1980, 2040, 195},
-      .look = {.transparent = true, .autoSize = true}}};
-  tk::Label HeldNow{*this, {.name = "HeldNow", .caption = "Held:",
-      .place = {4440, 2220, 2040, 195}, .look = {.transparent = true, .autoSize = true}}};
-  tk::TextBox Notes{*this, {.name = "Notes", .tooltip = "A read-only text box",
-      .place = {1740, 2820, 4740, 1215},
-      .text = "Read-only notes\nin a text box with the menu colour behind them.\n"
-              "Line three.\nLine four.\nLine five, to make it scroll.",
-      .look = {.menuColorBackground = true, .multiLine = true, .readOnly = true,
-               .verticalScroll = true}}};
+  tk::Label Ticks{*this,
+                  {.name = "Ticks",
+                   .caption = "Ticks: 0",
+                   .tooltip = "Counted by a timer",
+                   .place = {4440, 1500, 2040, 195},
+                   .look = {.transparent = true, .autoSize = true}}};
+  tk::Label HiddenState{*this,
+                        {.name = "HiddenState",
+                         .caption = "Hidden: hidden",
+                         .place = {4440, 1740, 2040, 195},
+                         .look = {.transparent = true, .autoSize = true}}};
+  tk::Label Last{*this,
+                 {.name = "Last",
+                  .caption = "Last: none",
+                  .tooltip = "What happened last",
+                  .place = {4440, 1980, 2040, 195},
+                  .look = {.transparent = true, .autoSize = true}}};
+  tk::Label HeldNow{*this,
+                    {.name = "HeldNow",
+                     .caption = "Held:",
+                     .place = {4440, 2220, 2040, 195},
+                     .look = {.transparent = true, .autoSize = true}}};
+  tk::TextBox Notes{*this,
+                    {.name = "Notes",
+                     .tooltip = "A read-only text box",
+                     .place = {1740, 2820, 4740, 1215},
+                     .text = "Read-only notes\nin a text box with the menu colour behind them.\n"
+                             "Line three.\nLine four.\nLine five, to make it scroll.",
+                     .look = {.menuColorBackground = true,
+                              .multiLine = true,
+                              .readOnly = true,
+                              .verticalScroll = true}}};
 
   tk::Timer Tick{*this, {.name = "Tick", .interval = 500, .enabled = true}};
   tk::Menu Popup{*this, "Popup"};

@@ -106,7 +106,9 @@ bool lastSays(HWND form, const std::string& what) {
   });
 }
 
-void click(HWND button) { PostMessageA(button, BM_CLICK, 0, 0); }
+void click(HWND button) {
+  PostMessageA(button, BM_CLICK, 0, 0);
+}
 
 void press(HWND window, WPARAM key) {
   PostMessageA(window, WM_KEYDOWN, key, 1);
@@ -134,6 +136,13 @@ BOOL CALLBACK findShown(HWND window, LPARAM data) {
     return FALSE;
   }
   return TRUE;
+}
+
+// A shown top-level window of the process with that class; null when none shows now.
+HWND shownNow(DWORD process, const char* className) {
+  WindowSearch search{process, className};
+  EnumWindows(findShown, reinterpret_cast<LPARAM>(&search));
+  return search.found;
 }
 
 // A shown top-level window of the process with that class, once there is one.
@@ -166,7 +175,6 @@ void answer(const Box& box) {
     PostMessageA(box.window, WM_COMMAND, IDOK, 0);
   }
 }
-
 
 int ticksOf(HWND form) {
   HWND ticks = labelStartingWith(form, "Ticks: ");
@@ -204,8 +212,8 @@ void checkWindows(HWND form) {
     if (id <= previous) inOrder = false;
     previous = id;
   }
-  check(children.size() > 20, "the demo has its control windows (" +
-                                  std::to_string(children.size()) + ")");
+  check(children.size() > 20,
+        "the demo has its control windows (" + std::to_string(children.size()) + ")");
   check(direct, "every control window is a direct child of the form");
   // The z-order, top first, which the dialog manager's Tab follows.
   check(inOrder, "the controls that are no frames enumerate in the order they were made");
@@ -296,8 +304,10 @@ void checkEvents(HWND form, DWORD process) {
 
   click(childWithText(form, "Button", "Modal..."));
   HWND modal = nullptr;
-  check(waitUntil([&] { return (modal = FindWindowA(tk::kFormClass, "Demo Modal")) != nullptr &&
-                               IsWindowVisible(modal); }),
+  check(waitUntil([&] {
+          return (modal = FindWindowA(tk::kFormClass, "Demo Modal")) != nullptr &&
+                 IsWindowVisible(modal);
+        }),
         "the modal window opens");
   // The owner is set as the modal loop begins, a moment after the window shows.
   check(waitUntil([&] { return GetWindow(modal, GW_OWNER) == form; }),
@@ -306,9 +316,14 @@ void checkEvents(HWND form, DWORD process) {
   const std::string lastBefore = lastText(form);
   PostMessageA(form, WM_MOUSEMOVE, 0, 517);
   PostMessageA(form, WM_COMMAND, tk::kFirstMenuCommandId, 0);  // "First"
+  press(form, VK_RETURN);
+  press(form, VK_ESCAPE);
   settle();
-  check(lastText(form) == lastBefore,
-        "the disabled demo takes no tray callback and no menu choice");
+  // Answered once the keys posted before have been taken from the queue.
+  check(SendMessageTimeoutA(form, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, nullptr) != 0 &&
+            lastText(form) == lastBefore,
+        "the disabled demo takes no tray callback, no menu choice and no Enter or Esc (" +
+            lastText(form) + ")");
 
   // Twenty windows, each opened from inside the click that closed the one
   // before, as restarts do: what the closed ones held is given back.
@@ -367,8 +382,49 @@ void checkEvents(HWND form, DWORD process) {
   const int ticksBefore = ticksOf(form);
   check(waitUntil([&] { return ticksOf(form) >= ticksBefore + 2; }),
         "timers keep firing while the message box is open");
+  // The system disabled the box's owner, unknown to the model: keys posted
+  // to it are not acted on.
+  const std::string lastUnderTheBox = lastText(form);
+  press(form, VK_RETURN);
+  press(form, VK_ESCAPE);
+  settle();
+  // Answered once the keys posted before have been taken from the queue.
+  check(SendMessageTimeoutA(form, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, nullptr) != 0 &&
+            lastText(form) == lastUnderTheBox,
+        "the box's owner, disabled by the system, takes no Enter or Esc (" + lastText(form) + ")");
   answer(message);
   check(lastSays(form, "message closed"), "the message box returns when answered");
+
+  // Disabled by the system behind the model's back, as another program or
+  // the system's own dialogs may: the form takes no keys either.
+  // (Enter would press "Message", which has the focus, and open its box.)
+  EnableWindow(form, FALSE);
+  const std::string lastWhileDisabled = lastText(form);
+  press(form, VK_RETURN);
+  press(form, VK_ESCAPE);
+  settle();
+  const bool answered =
+      SendMessageTimeoutA(form, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, nullptr) != 0;
+  const bool boxOpened = shownNow(process, "#32770") != nullptr;
+  check(answered && !boxOpened && lastText(form) == lastWhileDisabled,
+        "the demo disabled by the system takes no Enter or Esc (" + lastText(form) +
+            (boxOpened ? ", a message box opened)" : ")"));
+  if (boxOpened) answer(waitForBox(process));
+  EnableWindow(form, TRUE);
+}
+
+// A running timer set to another interval ticks at that one alone: the
+// system's timer of the old interval is gone with it.
+void checkTimerChange(HWND form) {
+  click(childWithText(form, "Button", "Slower"));
+  check(waitUntil([&] { return lastText(form).rfind("Last: slower at ", 0) == 0; }),
+        "the timer is set to tick once a minute");
+  const int ticksBefore = ticksOf(form);
+  // At its old pace of two a second it would tick four times meanwhile.
+  settle(2000);
+  check(ticksOf(form) == ticksBefore, "and ticks no more at its old pace (" +
+                                          std::to_string(ticksBefore) + " ticks, then " +
+                                          std::to_string(ticksOf(form)) + ")");
 }
 
 // Each popup menu is made as it opens and must be given back once it closed.
@@ -390,23 +446,57 @@ void checkPopupMenus(HWND form, DWORD process) {
   const std::string heldAfterLast = textOf(labelStartingWith(form, "Held: "));
   check(heldAfterFirst.size() > 6 && heldAfterLast == heldAfterFirst,
         "the back end holds after " + std::to_string(kRounds) +
-            " popup menus what it held after the first (" + heldAfterFirst + " / " +
-            heldAfterLast + ")");
+            " popup menus what it held after the first (" + heldAfterFirst + " / " + heldAfterLast +
+            ")");
+}
+
+bool startDemo(const std::string& demo, PROCESS_INFORMATION& process) {
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  std::string commandLine = "\"" + demo + "\" settings";
+  if (CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                     &startup, &process)) {
+    return true;
+  }
+  std::printf("FAIL cannot start %s\n", demo.c_str());
+  return false;
+}
+
+// WM_QUIT taken by a modal window's loop is handed on to the loops outside
+// it, so that the program ends.
+void checkQuitInModal(const std::string& demo) {
+  PROCESS_INFORMATION process{};
+  if (!startDemo(demo, process)) {
+    ++failures;
+    return;
+  }
+  HWND form = nullptr;
+  HWND modal = nullptr;
+  const bool opened =
+      waitUntil([&] { return (form = FindWindowA(tk::kFormClass, "Toolkit Demo")) != nullptr; },
+                15000) &&
+      waitUntil([&] { return childWithText(form, "Button", "Modal...") != nullptr; }) &&
+      (click(childWithText(form, "Button", "Modal...")), true) && waitUntil([&] {
+        return (modal = FindWindowA(tk::kFormClass, "Demo Modal")) != nullptr &&
+               IsWindowVisible(modal) && !IsWindowEnabled(form);
+      });
+  check(opened, "a second demo opens its modal window");
+  if (opened) {
+    PostThreadMessageA(GetWindowThreadProcessId(modal, nullptr), WM_QUIT, 0, 0);
+    check(WaitForSingleObject(process.hProcess, 5000) == WAIT_OBJECT_0,
+          "WM_QUIT while the modal window is open ends the demo");
+  }
+  TerminateProcess(process.hProcess, 1);
+  CloseHandle(process.hProcess);
+  CloseHandle(process.hThread);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::string demo = demoPath(argc, argv);
-  STARTUPINFOA startup{};
-  startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
-  std::string commandLine = "\"" + demo + "\" settings";
-  if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                      &startup, &process)) {
-    std::printf("FAIL cannot start %s\n", demo.c_str());
-    return 1;
-  }
+  if (!startDemo(demo, process)) return 1;
   HWND form = nullptr;
   check(waitUntil([&] { return (form = FindWindowA(tk::kFormClass, "Toolkit Demo")) != nullptr; },
                   15000),
@@ -416,6 +506,7 @@ int main(int argc, char** argv) {
     checkWindows(form);
     checkEvents(form, process.dwProcessId);
     checkPopupMenus(form, process.dwProcessId);
+    checkTimerChange(form);
     PostMessageA(form, WM_CLOSE, 0, 0);
     check(WaitForSingleObject(process.hProcess, 5000) == WAIT_OBJECT_0,
           "the close box ends the demo through the model");
@@ -423,6 +514,7 @@ int main(int argc, char** argv) {
   TerminateProcess(process.hProcess, 1);
   CloseHandle(process.hProcess);
   CloseHandle(process.hThread);
+  checkQuitInModal(demo);
   std::printf("%d failed\n", failures);
   return failures;
 }

@@ -52,7 +52,11 @@ void Win32Backend::handle(MSG& message) {
   noteInputDevice(message);
   if (pressedFormKey(message) || pressedNavigationKey(message) || pressedShiftF10(message)) return;
   HWND root = message.hwnd == nullptr ? nullptr : GetAncestor(message.hwnd, GA_ROOT);
-  if (formOfWindow(root) != nullptr && IsDialogMessageA(root, &message)) return;
+  // A disabled form takes no keys, also none posted to it: the dialog
+  // manager would turn Enter into its default button's click.
+  if (formOfWindow(root) != nullptr && IsWindowEnabled(root) && IsDialogMessageA(root, &message)) {
+    return;
+  }
   TranslateMessage(&message);
   DispatchMessageA(&message);
 }
@@ -63,7 +67,8 @@ bool Win32Backend::pressedFormKey(const MSG& message) {
   if (message.message != WM_KEYDOWN) return false;
   const bool enter = message.wParam == VK_RETURN;
   if (!enter && message.wParam != VK_ESCAPE) return false;
-  FormWindow* window = message.hwnd == nullptr ? nullptr : formOfWindow(GetAncestor(message.hwnd, GA_ROOT));
+  FormWindow* window =
+      message.hwnd == nullptr ? nullptr : formOfWindow(GetAncestor(message.hwnd, GA_ROOT));
   if (window == nullptr || !window->form.loaded() || !IsWindowEnabled(window->window)) return false;
   // An open drop-down list takes its own Enter and Esc.
   const int index = window->indexOf(message.hwnd);
