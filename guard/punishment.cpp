@@ -52,9 +52,8 @@ constexpr Unpunished kMinimized{"the game's window is minimized",
                                 "Keep the game's window open while you host."};
 constexpr Unpunished kKeyHeld{"Alt, Ctrl, Shift or a Windows key was held down",
                               "Let go of these keys while you host."};
-constexpr Unpunished kEnterBlocked{
-    "Windows did not let the Enter key through",
-    "Close the program that blocks the keyboard and mouse."};
+constexpr Unpunished kEnterBlocked{"Windows did not let the Enter key through",
+                                   "Close the program that blocks the keyboard and mouse."};
 constexpr Unpunished kNotWritten{"the command could not be written into the game's chat line",
                                  "Check that the game still runs."};
 constexpr Unpunished kNotRead{"the game's chat line could not be read",
@@ -84,7 +83,6 @@ class PunishmentRun {
   bool writeCommand();
   ChatLineCopy commandLine(const gamelink::AddressSet& set);
   bool modifierKeyHeld();
-  bool keepCommandWritten();
   const Unpunished* whyChatLineIsNotTheCommand();
   void pressEnterOnceKeysAreUp();
   void pressEnter();
@@ -247,7 +245,9 @@ const Unpunished* PunishmentRun::whyGameTakesNoKeys() {
 void PunishmentRun::pressEnterOnceKeysAreUp() {
   enterScanCode_ = system_.scanCodeOf(platform::kVkReturn);
   if (modifierKeyHeld()) {
-    if (!keepCommandWritten()) return giveUp(kNotRead);
+    // The line is held against the command as written: one that differs
+    // already was typed into between the writes and now.
+    if (const Unpunished* why = whyChatLineIsNotTheCommand()) return giveUp(*why);
     guard_.keysHeldSince = program_.toolkit.milliseconds();
     run_.openHandle = 0;  // the wait holds it now
     guard_.Timer6.setEnabled(true);
@@ -309,7 +309,7 @@ void PunishmentRun::watchForTheCommandTaken() {
   guard_.Timer7.setEnabled(false);
   takeHandle();
   if (guard_.PutHostLineBackOnceTaken()) return endAfterEnter();
-  if (program_.toolkit.milliseconds() - guard_.enterPressedAt >= kHeldKeysWaitMs) {
+  if (program_.toolkit.milliseconds() - guard_.enterPressedAt >= kCommandTakenWaitMs) {
     // Never taken: the command stays for the game to take, and the host's
     // line cannot go back over it.
     guard_.hostLineAfterEnter.reset();
@@ -323,15 +323,6 @@ void PunishmentRun::endAfterEnter() {
   gamelink::DetachGame(system_, s_.phandle);
   run_.openHandle = 0;
   guard_.Timer5.setEnabled(true);
-}
-
-// What the command left in the line, to hold the line against after the wait.
-bool PunishmentRun::keepCommandWritten() {
-  const std::optional<ChatLineCopy> written =
-      CopyChatLine(system_, s_.phandle, gamelink::addressSet(settings_.gameVersion()));
-  if (!written) return false;
-  guard_.commandWritten = *written;
-  return true;
 }
 
 // Null while the line holds just what the command left there; a line that
@@ -366,7 +357,8 @@ void PunishmentRun::endSilently() {
   guard_.PutChatLineBack();
   gamelink::DetachGame(system_, s_.phandle);
   run_.openHandle = 0;
-  EndGuardingBecause(program_, kEndedGameClosed);
+  // All this run knows is that the window was not there when it looked.
+  EndGuardingBecause(program_, kEndedGameWindowNotFound);
 }
 
 // The cheater goes unpunished by this run, as when the game is not in front:
