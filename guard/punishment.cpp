@@ -52,8 +52,9 @@ constexpr Unpunished kMinimized{"the game's window is minimized",
                                 "Keep the game's window open while you host."};
 constexpr Unpunished kKeyHeld{"Alt, Ctrl, Shift or a Windows key was held down",
                               "Let go of these keys while you host."};
-constexpr Unpunished kEnterBlocked{"Windows did not let the Enter key through",
-                                   "Close the program that blocks the keyboard and mouse."};
+constexpr Unpunished kEnterBlocked{
+    "Windows did not let the Enter key through",
+    "Close the program that blocks the keyboard and mouse."};
 constexpr Unpunished kNotWritten{"the command could not be written into the game's chat line",
                                  "Check that the game still runs."};
 constexpr Unpunished kNotRead{"the game's chat line could not be read",
