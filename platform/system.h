@@ -68,11 +68,6 @@ class System {
   // IsIconic: the window is minimized. It may still be the active window,
   // the one in the foreground, when nothing else took the activation.
   virtual bool windowMinimized(Handle window) = 0;
-  // GetGUIThreadInfo for the thread that owns the window: the window that has
-  // the keyboard's focus in that thread; 0 when none has, or when the call
-  // fails. A minimized active window has none: keys then reach it as
-  // WM_SYSKEYDOWN and WM_SYSKEYUP, which a game that reads WM_KEYDOWN ignores.
-  virtual Handle keyboardFocusOf(Handle window) = 0;
 
   // 0 when the process cannot be opened.
   virtual Handle openProcess(std::uint32_t access, bool inheritHandle, std::uint32_t processId) = 0;

@@ -32,7 +32,6 @@ enum class SystemCall : std::uint8_t {
   SessionNotification,
   InputDesktop,
   WindowMinimized,
-  KeyboardFocus,
   SessionConnectState,  // the last: see kSystemCallKinds
 };
 
@@ -86,8 +85,6 @@ constexpr const char* functionOf(SystemCall call) {
       return "OpenInputDesktop";
     case SystemCall::WindowMinimized:
       return "IsIconic";
-    case SystemCall::KeyboardFocus:
-      return "GetGUIThreadInfo";
     case SystemCall::SessionConnectState:
       return "WTSQuerySessionInformationA";
   }

@@ -315,8 +315,7 @@ bool FakeSystem::windowMinimized(Handle window) {
   return w != nullptr && w->minimized;
 }
 
-Handle FakeSystem::keyboardFocusOf(Handle window) {
-  countCall(SystemCall::KeyboardFocus);
+Handle FakeSystem::keyboardFocusOf(Handle window) const {
   const FakeWindow* w = this->window(window);
   // A thread whose window is not the active one has no focus either: the
   // focus is taken from it with the activation.

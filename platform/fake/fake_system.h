@@ -118,6 +118,10 @@ class FakeSystem final : public System {
   // SetWindowLongPtr with GWLP_HWNDPARENT, as a modal display owns its form.
   void setWindowOwner(Handle window, Handle owner);
   const FakeWindow* window(Handle window) const;
+  // The window that has the keyboard's focus in the thread of this one, as
+  // GetGUIThreadInfo would name it: 0 when it is not the active window, is
+  // minimized or plays without a focus window.
+  Handle keyboardFocusOf(Handle window) const;
   // As the shell's taskbar decides: a visible window has a button when it
   // has WS_EX_APPWINDOW, or when it is neither owned nor a tool window.
   bool hasTaskbarButton(Handle window) const;
@@ -267,7 +271,6 @@ class FakeSystem final : public System {
   bool bringWindowToTop(Handle window) override;
   bool showWindowAsync(Handle window, int command) override;
   bool windowMinimized(Handle window) override;
-  Handle keyboardFocusOf(Handle window) override;
   Handle openProcess(std::uint32_t access, bool inheritHandle, std::uint32_t processId) override;
   std::uint32_t openProcessError() override { return openError_; }
   std::uint32_t ownProcessId() override;

@@ -42,15 +42,6 @@ bool Win32System::showWindowAsync(Handle window, int command) {
 
 bool Win32System::windowMinimized(Handle window) { return IsIconic(toWindow(window)) != FALSE; }
 
-Handle Win32System::keyboardFocusOf(Handle window) {
-  const DWORD thread = GetWindowThreadProcessId(toWindow(window), nullptr);
-  if (thread == 0) return 0;
-  GUITHREADINFO info{};
-  info.cbSize = sizeof info;
-  if (GetGUIThreadInfo(thread, &info) == FALSE) return 0;
-  return fromPointer(info.hwndFocus);
-}
-
 Handle Win32System::openProcess(std::uint32_t access, bool inheritHandle,
                                 std::uint32_t processId) {
   HANDLE process = OpenProcess(access, inheritHandle ? TRUE : FALSE, processId);

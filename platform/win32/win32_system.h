@@ -14,7 +14,6 @@ class Win32System final : public System {
   bool bringWindowToTop(Handle window) override;
   bool showWindowAsync(Handle window, int command) override;
   bool windowMinimized(Handle window) override;
-  Handle keyboardFocusOf(Handle window) override;
   Handle openProcess(std::uint32_t access, bool inheritHandle, std::uint32_t processId) override;
   std::uint32_t openProcessError() override { return openError_; }
   std::uint32_t ownProcessId() override;

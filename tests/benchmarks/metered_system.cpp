@@ -73,10 +73,6 @@ bool MeteredSystem::windowMinimized(platform::Handle window) {
   return metered(Call::WindowMinimized, [&] { return inner_.windowMinimized(window); });
 }
 
-platform::Handle MeteredSystem::keyboardFocusOf(platform::Handle window) {
-  return metered(Call::KeyboardFocus, [&] { return inner_.keyboardFocusOf(window); });
-}
-
 platform::Handle MeteredSystem::openProcess(std::uint32_t access, bool inheritHandle,
                                             std::uint32_t processId) {
   return metered(Call::OpenProcess,

@@ -38,7 +38,6 @@ class MeteredSystem final : public platform::System {
   bool bringWindowToTop(platform::Handle window) override;
   bool showWindowAsync(platform::Handle window, int command) override;
   bool windowMinimized(platform::Handle window) override;
-  platform::Handle keyboardFocusOf(platform::Handle window) override;
   platform::Handle openProcess(std::uint32_t access, bool inheritHandle,
                                std::uint32_t processId) override;
   std::uint32_t openProcessError() override { return inner_.openProcessError(); }
