@@ -11,7 +11,20 @@
 set -uo pipefail
 cd "$(dirname "$0")/.."
 guide=docs/hosting.md
-sources=$(cat app/*.cpp app/*.h guard/*.cpp guard/*.h ui/*.cpp ui/*.h gamelink/*.cpp gamelink/*.h)
+# Without their comments, which quote the program's texts too, and would hold a
+# text the program no longer makes (a // inside a string stays).
+sources=$(cat app/*.cpp app/*.h guard/*.cpp guard/*.h ui/*.cpp ui/*.h gamelink/*.cpp gamelink/*.h |
+          sed -E 's@^(([^"/]|/[^/]|"([^"\\]|\\.)*")*)//.*$@\1@')
+# Each piece, with its quotes, is a string the sources hold.
+all_in_sources() {
+  local piece
+  for piece in "$@"; do grep -qF -- "\"$piece\"" <<<"$sources" || return 1; done
+}
+# The clock times a kept notice ends with, as the program joins them:
+# " (" + ClockTime(first) + ")", with " to " + ClockTime(last) over more than
+# a minute; HH:MM for each time.
+note_times=$(sed -n '/^std::string when(/,/^}/s/.*return \(.*\);$/\1/p' ui/kept_notices.cpp |
+             sed -E 's/ClockTime\([A-Za-z]*\)/"HH:MM"/g; s/" \+ "//g; s/^" *//; s/"$//')
 
 # Quoted in the guide but made of parts, or not a text of the program.
 composed=(
@@ -60,11 +73,34 @@ while IFS= read -r text; do
         grep -qF -- '"Could not "' <<<"$sources" || missing+=("\"$text\"")
       continue
       ;;
-    "While the desktop was locked, Quellmark reset N cheaters but could not kick them: "*)
-      advice=${text#*NAME, NAME. }
-      grep -qF -- '"While the desktop was locked, Quellmark reset "' <<<"$sources" &&
-        grep -qF -- '" but could not "' <<<"$sources" &&
+    # Its count, with " cheater" and " that player: " for one.
+    "While the desktop was locked, Quellmark reset "*)
+      case "$text" in
+        *" reset N cheaters but could not kick them: NAME, NAME. "*)
+          advice=${text#*NAME, NAME. } counted=(" cheaters" " them: ") ;;
+        *" reset 1 cheater but could not kick that player: NAME. "*)
+          advice=${text#*NAME. } counted=(" cheater" " that player: ") ;;
+        *) advice="" counted=() ;;
+      esac
+      [ -n "$advice" ] &&
+        all_in_sources "While the desktop was locked, Quellmark reset " " but could not " \
+          "kick" "${counted[@]}" &&
         grep -qF -- " $advice\"" <<<"$sources" || missing+=("\"$text\"")
+      continue
+      ;;
+    # The note's opening after the host was away: "Since 23:10: 41 caught,
+    # 38 kicked, 3 not kicked.", with Ban "banned".
+    "Since HH:MM: N caught, N "*)
+      punished=$(sed -nE 's/^Since HH:MM: N caught, N (kicked|banned), N not (kicked|banned)\.$/\1 \2/p' <<<"$text")
+      [ -n "$punished" ] && [ "${punished% *}" = "${punished#* }" ] &&
+        all_in_sources "Since " ": " " caught, " " ${punished% *}, " " not " "${punished% *}." ||
+        missing+=("\"$text\"")
+      continue
+      ;;
+    # A kept notice's times, "(23:10)" or "(23:10 to 23:42)".
+    "("[0-9][0-9]:[0-9][0-9]*")")
+      grep -qxF -- "$(sed -E 's/[0-9]{2}:[0-9]{2}/HH:MM/g' <<<"$text")" <<<"$note_times" ||
+        missing+=("\"$text\"")
       continue
       ;;
   esac
@@ -162,9 +198,11 @@ timing_facts=(
   "ui/guard_window.h|\"Timer5\", .interval = \([0-9]*\)|v|looks again %s ms later"
   "guard/punishment.h|kHeldKeysWaitMs = \([0-9]*\);|v / 1000|up to %s seconds"
   "guard/punishment.h|kHeldKeysWaitMs = \([0-9]*\);|v / 1000|for %s seconds from the moment"
+  "guard/punishment.h|kHeldKeysWaitMs = \([0-9]*\);|v / 1000|not taken within %s seconds"
   "guard/cheat_scan.cpp|kUnreadableMsToStop = \([0-9]*\);|v / 1000|for %s seconds (and"
   "guard/cheat_scan.cpp|kUnreadableRunsToStop = \([0-9]*\);|word:v|(and %s looks in a row)"
   "ui/host_notices.h|kBalloonSpacingMs = \([0-9]*\);|word:v / 60000|at most %s such balloon a minute"
+  "ui/host_notices.h|kAwayForSummaryMs = \([0-9]*\);|word:v / 60000|After %s minute or more away"
   "ui/error_window.h|kRestartLimit = \([0-9]*\);|word:v|at most %s times in a row"
   "ui/error_window.h|Text2{\*this, \"Text2\", \"\([0-9]*\)\"}|v|\"Restart (%s)\""
   "ui/error_window.h|Text2{\*this, \"Text2\", \"\([0-9]*\)\"}|v + 1|%s seconds after the window opened"
