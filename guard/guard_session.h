@@ -13,6 +13,10 @@ void StartGuarding(Program& program);
 
 // Why guarding ended by itself, as the settings window then tells the host.
 inline constexpr const char* kEndedGameClosed = "Quellmark stopped guarding: the game was closed.";
+// The game's window was missing at a kick; it may be gone for a moment only
+// (a display mode change), so nothing more is said.
+inline constexpr const char* kEndedGameWindowNotFound =
+    "Quellmark stopped guarding: the game's window could not be found.";
 inline constexpr const char* kEndedGameNotOpened =
     "Quellmark stopped guarding: the game could not be opened.";
 inline constexpr const char* kEndedNotMultiplayer =

@@ -84,7 +84,6 @@ class PunishmentRun {
   bool writeCommand();
   ChatLineCopy commandLine(const gamelink::AddressSet& set);
   bool modifierKeyHeld();
-  bool keepCommandWritten();
   const Unpunished* whyChatLineIsNotTheCommand();
   void pressEnterOnceKeysAreUp();
   void pressEnter();
@@ -247,7 +246,9 @@ const Unpunished* PunishmentRun::whyGameTakesNoKeys() {
 void PunishmentRun::pressEnterOnceKeysAreUp() {
   enterScanCode_ = system_.scanCodeOf(platform::kVkReturn);
   if (modifierKeyHeld()) {
-    if (!keepCommandWritten()) return giveUp(kNotRead);
+    // The line is held against the command as written: one that differs
+    // already was typed into between the writes and now.
+    if (const Unpunished* why = whyChatLineIsNotTheCommand()) return giveUp(*why);
     guard_.keysHeldSince = program_.toolkit.milliseconds();
     run_.openHandle = 0;  // the wait holds it now
     guard_.Timer6.setEnabled(true);
@@ -309,7 +310,7 @@ void PunishmentRun::watchForTheCommandTaken() {
   guard_.Timer7.setEnabled(false);
   takeHandle();
   if (guard_.PutHostLineBackOnceTaken()) return endAfterEnter();
-  if (program_.toolkit.milliseconds() - guard_.enterPressedAt >= kHeldKeysWaitMs) {
+  if (program_.toolkit.milliseconds() - guard_.enterPressedAt >= kCommandTakenWaitMs) {
     // Never taken: the command stays for the game to take, and the host's
     // line cannot go back over it.
     guard_.hostLineAfterEnter.reset();
@@ -323,15 +324,6 @@ void PunishmentRun::endAfterEnter() {
   gamelink::DetachGame(system_, s_.phandle);
   run_.openHandle = 0;
   guard_.Timer5.setEnabled(true);
-}
-
-// What the command left in the line, to hold the line against after the wait.
-bool PunishmentRun::keepCommandWritten() {
-  const std::optional<ChatLineCopy> written =
-      CopyChatLine(system_, s_.phandle, gamelink::addressSet(settings_.gameVersion()));
-  if (!written) return false;
-  guard_.commandWritten = *written;
-  return true;
 }
 
 // Null while the line holds just what the command left there; a line that
@@ -366,7 +358,8 @@ void PunishmentRun::endSilently() {
   guard_.PutChatLineBack();
   gamelink::DetachGame(system_, s_.phandle);
   run_.openHandle = 0;
-  EndGuardingBecause(program_, kEndedGameClosed);
+  // All this run knows is that the window was not there when it looked.
+  EndGuardingBecause(program_, kEndedGameWindowNotFound);
 }
 
 // The cheater goes unpunished by this run, as when the game is not in front:

@@ -14,6 +14,11 @@ struct Program;
 
 // How long the punishment waits for held keys before it gives the kick up.
 inline constexpr std::int64_t kHeldKeysWaitMs = 3000;
+// How long the host's half-typed line waits, after Enter, for the game to
+// take the command. A game takes a pressed key within a few frames; the rest
+// is room for a loaded machine. A game that leaves its line as it was holds
+// the scan this long after each such kick, so it is kept short.
+inline constexpr std::int64_t kCommandTakenWaitMs = 1000;
 
 void Punishment(Program& program);
 void PunishmentAfterHeldKeys(Program& program);

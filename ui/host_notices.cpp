@@ -36,23 +36,38 @@ void HostNotices::flashAndKeep() {
 void HostNotices::hostTurnedToGuardWindow() {
   if (!guard_.visible() || guard_.windowState() == tk::WindowState::Minimized) return;
   const std::string action = program_.form1.Combo3.listIndex() == 0 ? "kick" : "ban";
+  // What happened while he was away stays in the note until he dismisses
+  // it: the next kick may take the front from him within a moment.
   const std::string summary = sinceLastLooked(action);
-  since_ = Since{};
-  std::string text = kept_.empty() ? "" : kept_.text(kBalloonTextLimit);
+  if (summary.empty()) {
+    since_ = Since{};
+  } else {
+    since_.told = true;
+  }
+  const std::size_t room = summary.empty() ? kNoteTextLimit : kNoteTextLimit - summary.size() - 1;
+  std::string text = kept_.empty() ? "" : kept_.show(room);
   if (!summary.empty()) text = text.empty() ? summary : summary + " " + text;
   if (text.empty()) return;
   guard_.showNote(guard_.Label2, kBalloonTitle, text);
 }
 
 void HostNotices::hostTurnedAway() {
+  if (since_.told) return;
   since_ = Since{};
   since_.awayAt = program_.toolkit.milliseconds();
   since_.awayMinute = program_.toolkit.minuteOfDay();
 }
 
+void HostNotices::noteDismissed() {
+  kept_.dismissShown();
+  since_ = Since{};
+}
+
 std::string HostNotices::sinceLastLooked(const std::string& action) const {
   if (!since_.awayAt || since_.caught == 0) return "";
-  if (program_.toolkit.milliseconds() - *since_.awayAt < kAwayForSummaryMs) return "";
+  if (!since_.told && program_.toolkit.milliseconds() - *since_.awayAt < kAwayForSummaryMs) {
+    return "";
+  }
   const std::string punished = action == "kick" ? " kicked, " : " banned, ";
   return "Since " + ClockTime(since_.awayMinute) + ": " + std::to_string(since_.caught) +
          " caught, " + std::to_string(since_.punished) + punished +

@@ -31,6 +31,11 @@ inline constexpr std::int64_t kAwayForSummaryMs = 60000;
 static_assert(std::char_traits<char>::length(kBalloonTitle) < platform::kBalloonTitleField);
 // What a balloon's text holds, its zero aside.
 inline constexpr std::size_t kBalloonTextLimit = platform::kBalloonTextField - 1;
+// What the note at the guard window holds. It is a tooltip, whose text is
+// not cut to a record's field and wraps at the tip's width: the size
+// commctrl.h gives a tip's text (INFOTIPSIZE), its zero aside. A notice left
+// out is not lost: only what the note showed is dismissed.
+inline constexpr std::size_t kNoteTextLimit = 1024 - 1;
 
 class HostNotices {
  public:
@@ -49,15 +54,17 @@ class HostNotices {
   void hostTurnedToGuardWindow();
   // He turned elsewhere: what happens from now on is news at his return.
   void hostTurnedAway();
-  // He clicked the note or its close button: the kept notices are read.
-  void noteDismissed() { kept_.clear(); }
+  // He clicked the note or its close button: what it showed is read, and
+  // what happens from now on is counted afresh.
+  void noteDismissed();
   // What the return note counts: a cheater handed to the punishment, his
   // command pressed, or not.
   void countCaught() { ++since_.caught; }
   void countPunished() { ++since_.punished; }
   void countUnpunished() { ++since_.unpunished; }
   // "Since 23:10: 41 caught, 38 kicked, 3 not kicked." when the host has
-  // been away a minute and someone was caught meanwhile; else empty.
+  // been away a minute and someone was caught meanwhile, and from then on,
+  // counting on, until he dismisses the note; else empty.
   std::string sinceLastLooked(const std::string& action) const;
   // Guarding stopped: never held back by the minute of the kick notices.
   // Unless a window of this program is in front (the host sees it), a balloon
@@ -123,9 +130,11 @@ class HostNotices {
   std::vector<NamedCount> unpressed_;
   // What the host has not yet dismissed.
   KeptNotices kept_;
-  // Since the host last looked at the guard window.
+  // Since the host last looked at the guard window, or, once the note told
+  // it, since then until he dismisses it.
   struct Since {
     std::optional<std::int64_t> awayAt;
+    bool told = false;
     int awayMinute = 0;
     int caught = 0;
     int punished = 0;

@@ -1,5 +1,7 @@
 #include "ui/kept_notices.h"
 
+#include <algorithm>
+
 namespace quellmark {
 
 namespace {
@@ -103,10 +105,11 @@ KeptNotices::Notice& KeptNotices::noticeFor(bool unpressed, const std::string& a
   for (Notice& notice : notices_) {
     if (notice.unpressed == unpressed && notice.action == action && notice.why == why) {
       notice.lastMinute = minute;
+      ++notice.changes;
       return notice;
     }
   }
-  notices_.push_back({unpressed, action, why, advice, {}, minute, minute});
+  notices_.push_back({unpressed, action, why, advice, {}, minute, minute, nextSerial_++, 0});
   return notices_.back();
 }
 
@@ -134,24 +137,39 @@ std::string KeptNotices::tail(const Notice& notice) {
   return ": " + notice.why + ". " + notice.advice + at;
 }
 
-// The room left beside the notices' own words is shared out among their
-// names, what one leaves unused going to the next. A notice that cannot have
-// its words and a count of its names is left out whole, the oldest first.
-std::string KeptNotices::text(std::size_t limit) const {
-  std::vector<std::size_t> words;  // each one's own words, and a space before it
+// A notice's own words, and a space before it.
+std::size_t KeptNotices::wordsOf(const Notice& notice) {
+  return head(notice).size() + tail(notice).size() + 1;
+}
+
+// A notice that cannot have its words and a count of its names is left out
+// whole, the oldest first.
+std::size_t KeptNotices::firstThatFits(std::size_t limit) const {
+  std::vector<std::size_t> words;
   std::size_t allWords = 0;
   for (const Notice& notice : notices_) {
-    words.push_back(head(notice).size() + tail(notice).size() + 1);
+    words.push_back(wordsOf(notice));
     allWords += words.back();
   }
   std::size_t first = 0;
   const auto least = [&] { return allWords + (notices_.size() - first) * kLeastNames; };
   while (first + 1 < notices_.size() && least() > limit + 1) allWords -= words[first++];
+  return first;
+}
+
+// The room left beside the notices' own words is shared out among their
+// names, what one leaves unused going to the next.
+std::string KeptNotices::text(std::size_t limit) const {
+  const std::size_t first = firstThatFits(limit);
+  std::size_t allWords = 0;
+  for (std::size_t i = first; i < notices_.size(); ++i) {
+    allWords += wordsOf(notices_[i]);
+  }
   std::string text;
   for (std::size_t i = first; i < notices_.size(); ++i) {
     const Notice& notice = notices_[i];
     const std::string separator = text.empty() ? "" : " ";
-    allWords -= words[i];
+    allWords -= wordsOf(notice);
     const std::size_t used =
         text.size() + separator.size() + head(notice).size() + tail(notice).size() + allWords;
     const std::size_t free = used < limit ? limit - used : 0;
@@ -159,6 +177,23 @@ std::string KeptNotices::text(std::size_t limit) const {
     text += separator + head(notice) + FittedNames(notice.names, room) + tail(notice);
   }
   return text;
+}
+
+std::string KeptNotices::show(std::size_t limit) {
+  shown_.clear();
+  for (std::size_t i = firstThatFits(limit); i < notices_.size(); ++i) {
+    shown_.push_back({notices_[i].serial, notices_[i].changes});
+  }
+  return text(limit);
+}
+
+void KeptNotices::dismissShown() {
+  std::erase_if(notices_, [this](const Notice& notice) {
+    return std::ranges::any_of(shown_, [&notice](const Shown& shown) {
+      return shown.serial == notice.serial && shown.changes == notice.changes;
+    });
+  });
+  shown_.clear();
 }
 
 }  // namespace quellmark

@@ -1,10 +1,11 @@
 #pragma once
 // The notices the host has not yet read, kept until he dismisses them, with
 // no text lost: the names of the cheaters of one kind of notice are merged,
-// each with how often, as many as fit the balloon's 255 characters, the rest
-// counted; each says the clock time of its first and its last event.
+// each with how often, as many as fit the room given, the rest counted; each
+// says the clock time of its first and its last event.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,9 +38,14 @@ class KeptNotices {
   // The kicks a locked desktop kept from being pressed, the last at that minute.
   void keepUnpressed(const std::string& action, const std::vector<NamedCount>& names, int minute);
   bool empty() const { return notices_.empty(); }
-  void clear() { notices_.clear(); }
-  // Every notice kept, in the order they first came, within the limit.
+  // Every notice kept, in the order they first came, within the limit: one
+  // that does not fit is left out whole, the oldest first.
   std::string text(std::size_t limit) const;
+  // The same text, shown to the host: what it holds is what a dismissal reads.
+  std::string show(std::size_t limit);
+  // The host dismissed what he was shown: the notices the text held, as it
+  // held them, go. One left out, or grown since, stays for the next look.
+  void dismissShown();
 
  private:
   struct Notice {
@@ -50,13 +56,24 @@ class KeptNotices {
     std::vector<NamedCount> names;
     int firstMinute = 0;
     int lastMinute = 0;
+    std::uint64_t serial = 0;  // which notice, whatever goes before it
+    int changes = 0;           // how often it grew since it came
+  };
+  // A notice as the host was shown it.
+  struct Shown {
+    std::uint64_t serial;
+    int changes;
   };
   Notice& noticeFor(bool unpressed, const std::string& action, const std::string& why,
                     const std::string& advice, int minute);
   static std::string head(const Notice& notice);
   static std::string tail(const Notice& notice);
+  static std::size_t wordsOf(const Notice& notice);
+  std::size_t firstThatFits(std::size_t limit) const;
 
   std::vector<Notice> notices_;
+  std::vector<Shown> shown_;
+  std::uint64_t nextSerial_ = 0;
 };
 
 }  // namespace quellmark

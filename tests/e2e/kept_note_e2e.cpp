@@ -1,7 +1,7 @@
 // The note at the guard window in the real program beside the stand-in: it
 // tells a kick not pressed at every turn to the window until the host clicks
 // it, lies wholly on the screen's work area, covers none of the window even
-// at the screen's bottom edge, and reaches a screen reader as it shows.
+// at the screen's bottom edge or when the window is moved, and reaches a screen reader as it shows.
 
 #include <gtest/gtest.h>
 
@@ -144,6 +144,31 @@ TEST_F(KeptNoteE2E, AtTheScreensBottomEdgeTheNoteLiesAboveTheWindow) {
   EXPECT_LE(rectOf(shownTipWindow(tool.id())).bottom, rectOf(guard).top);
   HWND menu = child(guard, "Button", "MENU");
   EXPECT_EQ(WindowFromPoint(middleOf(menu)), menu);
+  pressKey(guard, VK_ESCAPE);
+  EXPECT_TRUE(waitUntil([&] { return isVisible(settings); }));
+}
+
+// The host drags the guard window while the note shows, so that MENU comes
+// to where the note was: the note goes with the window and covers none of it.
+TEST_F(KeptNoteE2E, TheNoteMovesWithTheWindow) {
+  startGame("--version 1.23 --player 1 Host --player 2 Spaz");
+  HWND settings = startTool();
+  HWND guard = guardWithANoticeKept(settings);
+  ASSERT_NE(guard, nullptr);
+  turnTo(guard);
+  ASSERT_TRUE(noteShows());
+  HWND menu = child(guard, "Button", "MENU");
+  ASSERT_NE(menu, nullptr);
+  const POINT noteMiddle = middleOf(shownTipWindow(tool.id()));
+  const POINT menuMiddle = middleOf(menu);
+  const RECT frame = rectOf(guard);
+  const int left = frame.left + noteMiddle.x - menuMiddle.x;
+  const int top = frame.top + noteMiddle.y - menuMiddle.y;
+  SetWindowPos(guard, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  ASSERT_TRUE(waitUntil([&] { return rectOf(guard).left == left && rectOf(guard).top == top; }));
+  EXPECT_TRUE(waitUntil([&] { return WindowFromPoint(middleOf(menu)) == menu; }));
+  ASSERT_TRUE(noteShows());
+  expectNoteOnTheScreenBesideTheWindow(guard);
   pressKey(guard, VK_ESCAPE);
   EXPECT_TRUE(waitUntil([&] { return isVisible(settings); }));
 }

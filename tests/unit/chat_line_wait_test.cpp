@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "common/runtime_error.h"
+#include "guard/punishment.h"
 #include "tests/unit/punishment_fixture.h"
 
 namespace quellmark::testing {
@@ -73,6 +74,34 @@ TEST_F(ChatLineWaitTest, TheLineChangedDuringTheWaitGivesTheKickUpAndPutsTheLine
     form1.clearCheaterList();
     system.takeWriteRecords();
   }
+}
+
+// A letter typed between the command's writes and the look at the keys: the
+// line is held against the command as written, so the kick is given up at
+// once, the line put back, and no Enter sends the letter with the command.
+TEST_F(ChatLineWaitTest, ALetterTypedRightAfterTheWritesGivesTheKickUpBeforeTheWait) {
+  catchCheater(7);
+  hostTyping();
+  const std::vector<std::uint8_t> before = chatState();
+  system.keysHeld = {platform::kVkShift};
+  bool typed = false;
+  system.onCall = [&](platform::SystemCall call) {
+    if (call != platform::SystemCall::KeyDown || typed) return;
+    typed = true;
+    system.poke8(server.set().chatBuffer + 7, 'x');
+    system.poke16(server.set().letcount, 11);
+  };
+  punish();
+  system.onCall = nullptr;
+  ASSERT_TRUE(typed);
+  EXPECT_FALSE(guard().handOffPending());
+  EXPECT_EQ(chatState(), before);
+  EXPECT_EQ(guard().Label2.caption(), "ERROR");
+  EXPECT_EQ(system.openHandleCount(), 0);
+  system.keysHeld.clear();
+  toolkit.advance(kHeldKeysWaitMs);
+  EXPECT_TRUE(system.enterPresses().empty());
+  EXPECT_TRUE(server.carriedOut.empty());
 }
 
 // A display mode change may take the game's window away for one look while

@@ -81,7 +81,10 @@ TEST_F(HostLineTest, ACommandNeverTakenIsLeftInTheLine) {
   aKickPressedWhileTheHostTypes();
   const platform::Handle handle = guard().PHandTXT.number();
   system.takeWriteRecords();
-  toolkit.advance(kHeldKeysWaitMs + guard().Timer7.interval());
+  // The scan waits for the watch no longer than it allows.
+  toolkit.advance(kCommandTakenWaitMs - guard().Timer7.interval());
+  EXPECT_TRUE(guard().handOffPending());
+  toolkit.advance(2 * guard().Timer7.interval());
   EXPECT_TRUE(system.takeWriteRecords().empty());
   EXPECT_EQ(server.chatLine(7), kCommand);
   EXPECT_FALSE(guard().handOffPending());

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "guard/punishment.h"
 #include "tests/unit/server_fixture.h"
 #include "ui/kept_notices.h"
 
@@ -115,7 +116,7 @@ TEST_F(KeptNoticeTest, NoticesWhileTheHostWasAwayAreMergedNotReducedToTheLast) {
                       " Could not kick Jazz: Alt, Ctrl, Shift or a Windows key was held down. "
                       "Let go of these keys while you host." +
                       atStart());
-  EXPECT_LE(told.size(), kBalloonTextLimit);
+  EXPECT_LE(told.size(), kNoteTextLimit);
 }
 
 // From the tray, where nothing says whether a balloon shows, the first
@@ -152,7 +153,9 @@ TEST_F(KeptNoticeTest, NoticesShownAsBalloonsAreKeptAndNoneOfTheMinuteIsDropped)
 }
 
 // Back after a minute or more away, the host reads first what happened
-// meanwhile; after a glance elsewhere, only what he has not dismissed.
+// meanwhile. The next kick may take the front from him within a moment: what
+// he was told stays in the note, counting on, until he dismisses it; from
+// then on, counting starts afresh.
 TEST_F(KeptNoticeTest, TheHostBackAfterAMinuteReadsWhatHappenedSinceHeLastLooked) {
   system.setForeground(guard().handle());
   toolkit.advance(10);
@@ -164,20 +167,81 @@ TEST_F(KeptNoticeTest, TheHostBackAfterAMinuteReadsWhatHappenedSinceHeLastLooked
   ASSERT_EQ(server.carriedOut, std::vector<std::string>{"kick 3"});
   toolkit.advance(kAwayForSummaryMs);
   turnToGuardWindow();
-  EXPECT_EQ(note(), "Since " + ClockTime(toolkit.clockStartMinute) +
-                        ": 2 caught, 1 kicked, 1 not kicked. Could not kick Spaz: " + kNotInFront +
-                        atStart());
-  system.setForeground(other);
+  const std::string since = "Since " + ClockTime(toolkit.clockStartMinute) + ": ";
+  const std::string kept = std::string(" Could not kick Spaz: ") + kNotInFront + atStart();
+  EXPECT_EQ(note(), since + "2 caught, 1 kicked, 1 not kicked." + kept);
+  // A kick at once brings the game forward; the host turns back at once.
+  const auto kickJazz = [this] {
+    system.setForeground(server.window);
+    server.seat(3, "Jazz");
+    server.set32(3, player::hearts, 9);
+    toolkit.advance(1000);
+  };
+  kickJazz();
+  EXPECT_EQ(note(), "");
   turnToGuardWindow();
-  EXPECT_EQ(note(), std::string("Could not kick Spaz: ") + kNotInFront + atStart());
+  EXPECT_EQ(note(), since + "3 caught, 2 kicked, 1 not kicked." + kept);
   toolkit.clickNote(program.form3);
   // Away less than a minute: nothing more than he has not yet read.
+  kickJazz();
+  turnToGuardWindow();
+  EXPECT_EQ(note(), "");
+  // Away a minute again: counted from that turn away on.
+  const int awayMinute = toolkit.minuteOfDay();
+  kickJazz();
+  toolkit.advance(kAwayForSummaryMs);
+  turnToGuardWindow();
+  EXPECT_EQ(note(), "Since " + ClockTime(awayMinute) + ": 1 caught, 1 kicked, 0 not kicked.");
+}
+
+// The note is a tooltip, not a balloon: three kinds of notice, each with its
+// clock time, are more than a balloon's characters, and all show.
+TEST_F(KeptNoticeTest, TheNoteHoldsMoreThanABalloon) {
+  notKicked(2);
   system.setForeground(server.window);
+  system.keysHeld = {platform::kVkShift};
+  server.set32(3, player::hearts, 9);
+  toolkit.advance(1000 + kHeldKeysWaitMs + 100);
+  system.keysHeld.clear();
+  system.setWindowMinimized(server.window, true);
   server.seat(3, "Jazz");
   server.set32(3, player::hearts, 9);
   toolkit.advance(1000);
+  system.setWindowMinimized(server.window, false);
+  system.setForeground(other);
   turnToGuardWindow();
-  EXPECT_EQ(note(), "");
+  const std::string told = note();
+  EXPECT_GT(told.size(), kBalloonTextLimit);
+  EXPECT_LE(told.size(), kNoteTextLimit);
+  EXPECT_EQ(told.rfind(std::string("Could not kick Spaz: ") + kNotInFront, 0), 0u) << told;
+  EXPECT_NE(told.find("Could not kick Jazz: Alt, Ctrl, Shift"), std::string::npos) << told;
+  EXPECT_NE(told.find("Could not kick Jazz: the game's window is minimized."), std::string::npos)
+      << told;
+}
+
+// What does not fit the note is left out whole, the oldest first; a
+// dismissal reads only what the note showed, as it showed it, so that
+// nothing is lost unread.
+TEST(KeptNoticesTest, ADismissalReadsOnlyWhatTheNoteShowed) {
+  KeptNotices kept;
+  kept.keepUnpunished("kick", "Spaz", "the first reason", "Do one thing.", kMinute);
+  kept.keepUnpunished("kick", "Jazz", "the second reason", "Do another.", kMinute);
+  kept.keepUnpunished("kick", "Lori", "the third reason", "Do a third.", kMinute);
+  const std::string all = kept.text(kNoteTextLimit);
+  const std::string lastTwo = all.substr(all.find("Could not kick Jazz"));
+  // A note one character short of all three.
+  const std::string shown = kept.show(all.size() - 1);
+  ASSERT_EQ(shown, lastTwo);
+  // Lori's notice grows after the note showed it.
+  kept.keepUnpunished("kick", "Devan", "the third reason", "Do a third.", kMinute);
+  kept.dismissShown();
+  EXPECT_EQ(kept.text(kNoteTextLimit),
+            "Could not kick Spaz: the first reason. Do one thing. (23:10) "
+            "Could not kick Lori, Devan: the third reason. Do a third. "
+            "(23:10)");
+  kept.show(kNoteTextLimit);
+  kept.dismissShown();
+  EXPECT_TRUE(kept.empty());
 }
 
 TEST_F(KeptNoticeTest, ManyNamesFitTheBalloonsCharactersAndTheRestAreCounted) {
@@ -190,10 +254,18 @@ TEST_F(KeptNoticeTest, ManyNamesFitTheBalloonsCharactersAndTheRestAreCounted) {
   EXPECT_LE(alone.size(), kBalloonTextLimit);
   EXPECT_EQ(alone.rfind("Could not kick Player0 (2), Player1 (2), Player2 (2), ", 0), 0u) << alone;
   EXPECT_NE(alone.find(" more: the game was not in front."), std::string::npos) << alone;
+  // In a balloon's room beside a second notice, the older is left out whole.
+  kept.keepUnpressed("kick", {{"Lori", 2}, {"Devan", 1}}, kMinute);
+  const std::string balloon = kept.text(kBalloonTextLimit);
+  EXPECT_LE(balloon.size(), kBalloonTextLimit);
+  EXPECT_EQ(balloon.rfind("While the desktop was locked, Quellmark reset 3 cheaters but could not "
+                          "kick them: Lori (2), Devan.",
+                          0),
+            0u)
+      << balloon;
   // Beside a second notice, in a room that takes both notices' words and
   // not all their names, each keeps its words and tells its count.
   constexpr std::size_t kRoomForBoth = 300;
-  kept.keepUnpressed("kick", {{"Lori", 2}, {"Devan", 1}}, kMinute);
   const std::string both = kept.text(kRoomForBoth);
   EXPECT_LE(both.size(), kRoomForBoth);
   EXPECT_EQ(both.rfind("Could not kick Player0 (2) and 29 more: the game was not in front. ", 0),

@@ -355,8 +355,10 @@ TEST_F(PunishmentTest, AfterAWriteThatFailedNoEnterIsPressedAndTheChatLineIsBack
   }
 }
 
-// The game closed while the command went in: the window search says so, and
-// the session ends as it does when the game is gone, with no kick notice.
+// The game closed while the command went in: the window search finds none,
+// and the session ends as it does when the game is gone, with no kick notice;
+// the host hears only that the window could not be found, since one missing
+// for a look may come back (a display mode change).
 TEST_F(PunishmentTest, AGameThatClosesDuringThePunishmentEndsTheSessionSilently) {
   struct Case {
     const char* what;
@@ -381,7 +383,7 @@ TEST_F(PunishmentTest, AGameThatClosesDuringThePunishmentEndsTheSessionSilently)
     ASSERT_FALSE(system.flashes().empty());
     for (const platform::FakeFlash& flash : system.flashes())
       EXPECT_EQ(flash.window, form1.handle());
-    EXPECT_EQ(form1.endNote(), kEndedGameClosed);
+    EXPECT_EQ(form1.endNote(), kEndedGameWindowNotFound);
     EXPECT_TRUE(system.balloons().empty());
     EXPECT_TRUE(system.enterPresses().empty());
     EXPECT_EQ(system.openHandleCount(), 0);
@@ -562,7 +564,7 @@ TEST_F(PunishmentTest, TheGameClosingDuringTheWaitEndsTheSessionSilently) {
   EXPECT_TRUE(boxes().empty());
   ASSERT_EQ(system.flashes().size(), 1u);
   EXPECT_EQ(system.flashes()[0].window, form1.handle());
-  EXPECT_EQ(form1.endNote(), kEndedGameClosed);
+  EXPECT_EQ(form1.endNote(), kEndedGameWindowNotFound);
   EXPECT_TRUE(system.enterPresses().empty());
   EXPECT_EQ(system.openHandleCount(), 0);
 }

@@ -130,6 +130,10 @@ struct FormWindow {
   bool noteDismissed();
   // The note went by itself (TTN_POP), not by hideNote.
   void notePopped(const NMHDR& header);
+  // The window moved or changed size: a note up goes with it, so that it
+  // keeps off the window and on the screen.
+  void windowPlaced();
+  void placeNote();
 
   // --- resolution: the window's own, which follows its monitor
   int pixels(int twips) const { return MulDiv(twips, dpi, 1440); }
@@ -155,6 +159,7 @@ struct FormWindow {
   HWND tooltips = nullptr;
   HWND selectionTip = nullptr;  // made when first needed; goes with the window
   HWND noteTip = nullptr;       // the same
+  HWND noteAt = nullptr;        // the control the note is beside
   bool noteUp = false;
   bool hidingNote = false;
   HICON icon = nullptr;

@@ -54,14 +54,27 @@ void FormWindow::showNote(const Control& at, const std::string& title, const std
   GetWindowRect(entry->window, &place);
   GetWindowRect(window, &frame);
   ShowTrackingTip(noteTip, window, text, POINT{place.left, frame.bottom});
+  noteAt = entry->window;
   noteUp = true;
   // Its text is its name: a reader announces the note as it does the
   // status's changes. (Windows also tells a tip's showing by itself; Wine
   // tells nothing.)
   NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, noteTip, OBJID_CLIENT, CHILDID_SELF);
-  // Placed by hand: Windows leaves a tracking tip where it is told, off the
-  // screen if so, and the position's message carries only 16 bits of each
-  // coordinate.
+  placeNote();
+}
+
+void FormWindow::windowPlaced() {
+  if (noteUp && noteTip != nullptr && !IsIconic(window)) placeNote();
+}
+
+// Placed by hand: Windows leaves a tracking tip where it is told, off the
+// screen if so, and the position's message carries only 16 bits of each
+// coordinate.
+void FormWindow::placeNote() {
+  RECT place{};
+  RECT frame{};
+  GetWindowRect(noteAt, &place);
+  GetWindowRect(window, &frame);
   RECT tip{};
   GetWindowRect(noteTip, &tip);
   MONITORINFO monitor{};

@@ -160,6 +160,9 @@ LRESULT Win32Backend::formMessage(FormWindow& window, UINT message, WPARAM wPara
       const auto* position = reinterpret_cast<const WINDOWPOS*>(lParam);
       if (listening && (position->flags & SWP_SHOWWINDOW) != 0) form.reportVisible(true);
       if (listening && (position->flags & SWP_HIDEWINDOW) != 0) form.reportVisible(false);
+      if ((position->flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE)) {
+        window.windowPlaced();
+      }
       break;  // DefWindowProc sends WM_SIZE and WM_MOVE
     }
     case WM_SIZE:
