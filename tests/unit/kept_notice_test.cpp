@@ -107,7 +107,7 @@ TEST_F(KeptNoticeTest, NoticesWhileTheHostWasAwayAreMergedNotReducedToTheLast) {
   system.setForeground(server.window);
   system.keysHeld = {platform::kVkShift};
   server.set32(3, player::hearts, 9);
-  toolkit.advance(1000 + 3100);  // the kick waits three seconds, then gives up
+  toolkit.advance(1000 + kHeldKeysWaitMs + 100);  // the kick waits, then gives up
   system.keysHeld.clear();
   system.setForeground(other);
   turnToGuardWindow();
