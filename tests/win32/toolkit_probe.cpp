@@ -11,12 +11,11 @@
 
 #include <chrono>
 #include <cstdio>
-#include <functional>
 #include <string>
-#include <thread>
-#include <vector>
 
 #include "tests/e2e/footprint.h"
+#include "tests/win32/probe_driver.h"
+#include "tests/win32/toolkit_probe_timers_and_loops.h"
 #include "toolkit/window_names.h"
 
 namespace {
@@ -25,161 +24,11 @@ using e2e::describe;
 using e2e::Footprint;
 using e2e::footprintOf;
 
-using Clock = std::chrono::steady_clock;
-
-int failures = 0;
+using namespace probe;
 
 // Room for the heap's own growth over twenty windows; each window that was
 // kept would hold its backdrop, some 60 KB at 96 dpi.
 constexpr SIZE_T kCommittedSlack = 512 * 1024;
-
-void check(bool ok, const std::string& what) {
-  std::printf("%s %s\n", ok ? "ok  " : "FAIL", what.c_str());
-  if (!ok) ++failures;
-}
-
-bool waitUntil(const std::function<bool()>& condition, int milliseconds = 5000) {
-  const auto deadline = Clock::now() + std::chrono::milliseconds(milliseconds);
-  while (!condition()) {
-    if (Clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(25));
-  }
-  return true;
-}
-
-void settle(int milliseconds = 300) {
-  std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-}
-
-std::string textOf(HWND window) {
-  // Across processes Wine hands text back as UTF-16; the demo's is ASCII.
-  wchar_t text[512] = {};
-  SendMessageTimeoutW(window, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG,
-                      2000, nullptr);
-  std::string narrow;
-  for (const wchar_t* c = text; *c != 0; ++c) narrow.push_back(*c < 128 ? char(*c) : '?');
-  return narrow;
-}
-
-std::string classOf(HWND window) {
-  char name[128] = {};
-  GetClassNameA(window, name, sizeof name);
-  return name;
-}
-
-BOOL CALLBACK collect(HWND window, LPARAM list) {
-  reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
-  return TRUE;
-}
-
-std::vector<HWND> childrenOf(HWND parent) {
-  std::vector<HWND> found;
-  EnumChildWindows(parent, collect, reinterpret_cast<LPARAM>(&found));
-  return found;
-}
-
-HWND childWithText(HWND parent, const char* className, const std::string& text) {
-  for (HWND child : childrenOf(parent)) {
-    if (_stricmp(classOf(child).c_str(), className) == 0 && textOf(child) == text) return child;
-  }
-  return nullptr;
-}
-
-HWND labelStartingWith(HWND parent, const std::string& start) {
-  for (HWND child : childrenOf(parent)) {
-    if (_stricmp(classOf(child).c_str(), "Static") == 0 && textOf(child).rfind(start, 0) == 0) {
-      return child;
-    }
-  }
-  return nullptr;
-}
-
-std::string lastText(HWND form) {
-  HWND last = labelStartingWith(form, "Last: ");
-  return last == nullptr ? "" : textOf(last);
-}
-
-bool lastSays(HWND form, const std::string& what) {
-  return waitUntil([&] {
-    HWND last = labelStartingWith(form, "Last: ");
-    return last != nullptr && textOf(last) == "Last: " + what;
-  });
-}
-
-void click(HWND button) {
-  PostMessageA(button, BM_CLICK, 0, 0);
-}
-
-void press(HWND window, WPARAM key) {
-  PostMessageA(window, WM_KEYDOWN, key, 1);
-  PostMessageA(window, WM_KEYUP, key, 0xC0000001);
-}
-
-struct Box {
-  HWND window = nullptr;
-  std::string text;
-};
-
-struct WindowSearch {
-  DWORD process;
-  const char* className;
-  HWND found = nullptr;
-};
-
-BOOL CALLBACK findShown(HWND window, LPARAM data) {
-  auto* search = reinterpret_cast<WindowSearch*>(data);
-  DWORD process = 0;
-  GetWindowThreadProcessId(window, &process);
-  if (process == search->process && classOf(window) == search->className &&
-      IsWindowVisible(window)) {
-    search->found = window;
-    return FALSE;
-  }
-  return TRUE;
-}
-
-// A shown top-level window of the process with that class; null when none shows now.
-HWND shownNow(DWORD process, const char* className) {
-  WindowSearch search{process, className};
-  EnumWindows(findShown, reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
-
-// A shown top-level window of the process with that class, once there is one.
-HWND waitForShown(DWORD process, const char* className) {
-  WindowSearch search{process, className};
-  waitUntil([&] {
-    search.found = nullptr;
-    EnumWindows(findShown, reinterpret_cast<LPARAM>(&search));
-    return search.found != nullptr;
-  });
-  return search.found;
-}
-
-Box waitForBox(DWORD process) {
-  Box box{waitForShown(process, "#32770"), ""};
-  if (box.window == nullptr) return box;
-  settle(100);
-  for (HWND child : childrenOf(box.window)) {
-    if (_stricmp(classOf(child).c_str(), "Static") == 0 && !textOf(child).empty()) {
-      box.text = textOf(child);
-    }
-  }
-  return box;
-}
-
-void answer(const Box& box) {
-  if (HWND ok = childWithText(box.window, "Button", "OK")) {
-    click(ok);
-  } else {
-    PostMessageA(box.window, WM_COMMAND, IDOK, 0);
-  }
-}
-
-int ticksOf(HWND form) {
-  HWND ticks = labelStartingWith(form, "Ticks: ");
-  return ticks == nullptr ? -1 : std::atoi(textOf(ticks).substr(7).c_str());
-}
 
 std::string demoPath(int argc, char** argv) {
   if (argc > 1) return argv[1];
@@ -413,20 +262,6 @@ void checkEvents(HWND form, DWORD process) {
   EnableWindow(form, TRUE);
 }
 
-// A running timer set to another interval ticks at that one alone: the
-// system's timer of the old interval is gone with it.
-void checkTimerChange(HWND form) {
-  click(childWithText(form, "Button", "Slower"));
-  check(waitUntil([&] { return lastText(form).rfind("Last: slower at ", 0) == 0; }),
-        "the timer is set to tick once a minute");
-  const int ticksBefore = ticksOf(form);
-  // At its old pace of two a second it would tick four times meanwhile.
-  settle(2000);
-  check(ticksOf(form) == ticksBefore, "and ticks no more at its old pace (" +
-                                          std::to_string(ticksBefore) + " ticks, then " +
-                                          std::to_string(ticksOf(form)) + ")");
-}
-
 // Each popup menu is made as it opens and must be given back once it closed.
 void checkPopupMenus(HWND form, DWORD process) {
   constexpr int kRounds = 6;
@@ -448,47 +283,6 @@ void checkPopupMenus(HWND form, DWORD process) {
         "the back end holds after " + std::to_string(kRounds) +
             " popup menus what it held after the first (" + heldAfterFirst + " / " + heldAfterLast +
             ")");
-}
-
-bool startDemo(const std::string& demo, PROCESS_INFORMATION& process) {
-  STARTUPINFOA startup{};
-  startup.cb = sizeof startup;
-  std::string commandLine = "\"" + demo + "\" settings";
-  if (CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                     &startup, &process)) {
-    return true;
-  }
-  std::printf("FAIL cannot start %s\n", demo.c_str());
-  return false;
-}
-
-// WM_QUIT taken by a modal window's loop is handed on to the loops outside
-// it, so that the program ends.
-void checkQuitInModal(const std::string& demo) {
-  PROCESS_INFORMATION process{};
-  if (!startDemo(demo, process)) {
-    ++failures;
-    return;
-  }
-  HWND form = nullptr;
-  HWND modal = nullptr;
-  const bool opened =
-      waitUntil([&] { return (form = FindWindowA(tk::kFormClass, "Toolkit Demo")) != nullptr; },
-                15000) &&
-      waitUntil([&] { return childWithText(form, "Button", "Modal...") != nullptr; }) &&
-      (click(childWithText(form, "Button", "Modal...")), true) && waitUntil([&] {
-        return (modal = FindWindowA(tk::kFormClass, "Demo Modal")) != nullptr &&
-               IsWindowVisible(modal) && !IsWindowEnabled(form);
-      });
-  check(opened, "a second demo opens its modal window");
-  if (opened) {
-    PostThreadMessageA(GetWindowThreadProcessId(modal, nullptr), WM_QUIT, 0, 0);
-    check(WaitForSingleObject(process.hProcess, 5000) == WAIT_OBJECT_0,
-          "WM_QUIT while the modal window is open ends the demo");
-  }
-  TerminateProcess(process.hProcess, 1);
-  CloseHandle(process.hProcess);
-  CloseHandle(process.hThread);
 }
 
 }  // namespace
