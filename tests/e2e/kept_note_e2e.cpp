@@ -1,7 +1,8 @@
 // The note at the guard window in the real program beside the stand-in: it
 // tells a kick not pressed at every turn to the window until the host clicks
-// it, lies wholly on the screen's work area, covers none of the window even
-// at the screen's bottom edge or when the window is moved, and reaches a screen reader as it shows.
+// it, one told by a balloon from the tray too, lies wholly on the screen's work area, covers none
+// of the window even at the screen's bottom edge or when the window is moved, and reaches a screen
+// reader as it shows.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include "tests/e2e/mouse_driver.h"
 #include "tests/e2e/quellmark_session.h"
 #include "tests/e2e/shown_tip.h"
+#include "ui/guard_messages.h"
 
 namespace e2e {
 namespace {
@@ -203,6 +205,33 @@ TEST_F(KeptNoteE2E, AScreenReaderHearsTheNoteAsItShows) {
       milliseconds(3000));
   UnhookWinEvent(hook);
   EXPECT_TRUE(heard);
+  pressKey(guard, VK_ESCAPE);
+  EXPECT_TRUE(waitUntil([&] { return isVisible(settings); }));
+}
+
+// From the tray a notice goes up as a balloon, which goes by in seconds:
+// the host who brings the guard window back from the tray reads it in the
+// note.
+TEST_F(KeptNoteE2E, ANoticeShownAsABalloonIsReadInTheNoteBackFromTheTray) {
+  startGame("--version 1.23 --player 1 Host --player 2 Spaz");
+  HWND settings = startTool();
+  chooseFastestScan(settings);
+  HWND guard = startGuarding(settings);
+  ASSERT_NE(guard, nullptr);
+  ASSERT_TRUE(waitUntil([&] { return guardStatus(guard) == "ON GUARD"; }));
+  PostMessageA(guard, WM_COMMAND, quellmark::kMinimizeCommand, 0);
+  ASSERT_TRUE(waitUntil([&] { return !isVisible(guard) && trayShown(); }));
+  {
+    ForegroundThief thief;
+    GameMemory(game.id()).write32(at(2, player::hearts), 8);
+    // Wine's tray shows a balloon a moment after it is asked for one.
+    ASSERT_TRUE(waitUntil(balloonShown, milliseconds(5000)));
+    EXPECT_FALSE(isVisible(guard));  // told by the balloon: nothing flashes
+  }
+  PostMessageA(guard, WM_COMMAND, quellmark::kShowCommand, 0);
+  ASSERT_TRUE(waitUntil([&] { return isVisible(guard) && !IsIconic(guard); }));
+  turnTo(guard);
+  EXPECT_TRUE(noteShows()) << "shown: '" << shownTip(tool.id()) << "'";
   pressKey(guard, VK_ESCAPE);
   EXPECT_TRUE(waitUntil([&] { return isVisible(settings); }));
 }
