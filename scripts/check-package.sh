@@ -71,7 +71,7 @@ read_back() {
     "the program in the zip is the 32-bit program just built, and the only program"
   local stamp
   stamp=$(TZ=UTC x86_64-w64-mingw32-objdump -p "$folder/quellmark.exe" | sed -n 's/^Time\/Date[[:space:]]*//p')
-  check "$([ "$stamp" = "$(TZ=UTC LC_ALL=C date -d "@$(git log -1 --format=%ct HEAD)" '+%a %b %e %H:%M:%S %Y')" ]
+  check "$([ "$stamp" = "$(TZ=UTC LC_ALL=C date -d "@$(git log -1 --format=%ct "$commit")" '+%a %b %e %H:%M:%S %Y')" ]
            echo $?)" \
     "the program's time stamp is the commit's date ($stamp), not the time it was linked"
   check "$(tr -d '\r' <"$folder/BUILD.txt" | grep -qx "built from commit $commit" &&
