@@ -43,11 +43,7 @@ TEST_F(GuardSessionTest, StartChecksTheGameInOrderAndSaysWhatIsWrong) {
   const CheckCase cases[] = {
       {"no game", false, false, {}, 0, noGame},
       {"server not running", true, false, {0}, 1, notRunning},
-      {"neither running nor multiplayer: the server is checked first",
-       true,
-       false,
-       {0},
-       0,
+      {"neither running nor multiplayer: the server is checked first", true, false, {0}, 0,
        notRunning},
       {"only the first byte of the flag counts", true, false, {0, 1, 1, 1}, 1, notRunning},
       {"the open fails: nothing reads, so no server", true, true, {1}, 1, notRunning},
@@ -143,7 +139,8 @@ TEST_F(GuardSessionTest, IdleServerWritesAtTheNewerVersionsAddresses) {
   form1.Combo1.userSelect(1);
   form1.Check1.userClick();
   form1.Command2.click();
-  EXPECT_EQ(system.takeWrites(), (std::vector<gamelink::Address>{0x5C896C, 0x5C8588}));
+  EXPECT_EQ(system.takeWrites(),
+            (std::vector<gamelink::Address>{0x5C896C, 0x5C8588}));
 }
 
 TEST_F(GuardSessionTest, ASessionOpensTheGuardWindowAndScansAt150And151Ms) {
@@ -265,8 +262,7 @@ TEST_F(GuardSessionTest, TheSessionEndsSilentlyWhenTheGameStopsServing) {
        [](platform::FakeSystem& s) { s.poke32(gamelink::kVersion123.gameMode, 0); }},
       {"server stopped",
        [](platform::FakeSystem& s) { s.poke8(gamelink::kVersion123.serverRunning, 0); }},
-      {"gone between look-up and open",
-       [](platform::FakeSystem& s) { s.faults.vanishAfterCalls = 3; }},
+      {"gone between look-up and open", [](platform::FakeSystem& s) { s.faults.vanishAfterCalls = 3; }},
   };
   for (const EndCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -285,8 +281,7 @@ TEST_F(GuardSessionTest, TheSessionEndsSilentlyWhenTheGameStopsServing) {
     EXPECT_TRUE(box.program.form1.visible());
     EXPECT_TRUE(box.toolkit.messageBoxes().empty());
     EXPECT_EQ(box.system.openHandleCount(), 0);
-    for (tk::Timer* timer :
-         {&box.program.form3.Timer1, &box.program.form3.Timer4, &box.program.form3.Timer5}) {
+    for (tk::Timer* timer : {&box.program.form3.Timer1, &box.program.form3.Timer4, &box.program.form3.Timer5}) {
       EXPECT_FALSE(timer->enabled());
     }
   }

@@ -25,8 +25,9 @@ class GuardWindowTest : public ProgramTest {
 };
 
 TEST_F(GuardWindowTest, TheTrayRecordIsTheOriginal88ByteForm) {
-  const platform::TrayRecord record = MakeTrayData(0x1234, 1, 7, kTrayCallbackMessage, 0x5678,
-                                                   std::string("Quellmark Server") + '\0');
+  const platform::TrayRecord record =
+      MakeTrayData(0x1234, 1, 7, kTrayCallbackMessage, 0x5678,
+                   std::string("Quellmark Server") + '\0');
   EXPECT_EQ(sizeof record, 88u);
   EXPECT_EQ(record.cbSize, 88u);
   EXPECT_EQ(record.hWnd, 0x1234);
@@ -216,7 +217,7 @@ TEST_F(GuardWindowTest, StoppingWithoutAnIconDeletesNothingThatIsThere) {
 TEST_F(GuardWindowTest, MenuCommandIdsNameOneItemOfEitherMenu) {
   // Automation and the end-to-end tests post these ids.
   const std::vector<tk::MenuItem*> items = {
-      &guard().mnuRestore, &guard().mnuCheatL2, &guard().mnuStop,   &guard().mnuBar0,
+      &guard().mnuRestore, &guard().mnuCheatL2, &guard().mnuStop, &guard().mnuBar0,
       &guard().mnuExit,    &guard().mnuMini,    &guard().mnuCheatL, &guard().mnuStop2,
       &guard().mnu0,       &guard().mnuExit2};
   for (std::size_t i = 0; i < items.size(); ++i) {
@@ -225,10 +226,10 @@ TEST_F(GuardWindowTest, MenuCommandIdsNameOneItemOfEitherMenu) {
   }
   // The names the tests and tools post by are the ids the window made.
   const std::pair<tk::MenuItem*, int> named[] = {
-      {&guard().mnuRestore, kShowCommand},  {&guard().mnuCheatL2, kTrayCheaterListCommand},
-      {&guard().mnuStop, kTrayStopCommand}, {&guard().mnuExit, kTrayExitCommand},
-      {&guard().mnuMini, kMinimizeCommand}, {&guard().mnuCheatL, kCheaterListCommand},
-      {&guard().mnuStop2, kStopCommand},    {&guard().mnuExit2, kExitCommand}};
+      {&guard().mnuRestore, kShowCommand},        {&guard().mnuCheatL2, kTrayCheaterListCommand},
+      {&guard().mnuStop, kTrayStopCommand},       {&guard().mnuExit, kTrayExitCommand},
+      {&guard().mnuMini, kMinimizeCommand},       {&guard().mnuCheatL, kCheaterListCommand},
+      {&guard().mnuStop2, kStopCommand},          {&guard().mnuExit2, kExitCommand}};
   for (const auto& [item, id] : named) EXPECT_EQ(item->commandId(), id) << item->name();
   guard().userChoseMenuCommand(kMinimizeCommand);
   EXPECT_FALSE(guard().visible());

@@ -121,12 +121,11 @@ TEST(MemoryMapTest, SlotsAreA1444ByteStrideApart) {
 
 TEST(MemoryMapTest, PositionsBecomeTilesRoundingHalvesToEven) {
   const std::pair<std::int32_t, std::int32_t> cases[] = {
-      {3145728, 2},    {1048576, 0},      {0x200000, 1},      {-0x200000, -1},
-      {-0x500000, -2}, {-0x500001, -3},   {0x500000, 2},      {0x700000, 4},
-      {0, 0},          {INT32_MAX, 1024}, {INT32_MIN, -1024},
+      {3145728, 2},  {1048576, 0},   {0x200000, 1},  {-0x200000, -1},
+      {-0x500000, -2}, {-0x500001, -3}, {0x500000, 2}, {0x700000, 4},
+      {0, 0},        {INT32_MAX, 1024}, {INT32_MIN, -1024},
   };
-  for (const auto& [position, tile] : cases)
-    EXPECT_EQ(gamelink::tileIndex(position), tile) << position;
+  for (const auto& [position, tile] : cases) EXPECT_EQ(gamelink::tileIndex(position), tile) << position;
 }
 
 TEST(MemoryMapTest, ToasterAmmunitionCountsInThirtySecondths) {

@@ -14,19 +14,11 @@ struct Conversion {
 
 TEST(NumberTextTest, ConvertsDecimalTextOrFailsWithTheFamiliarNumbers) {
   const Conversion cases[] = {
-      {"0", 0, false},
-      {"5", 5, false},
-      {" 42 ", 42, false},
-      {"-7", -7, false},
-      {"+3", 3, false},
-      {"2147483647", 2147483647, false},
+      {"0", 0, false},           {"5", 5, false},           {" 42 ", 42, false},
+      {"-7", -7, false},         {"+3", 3, false},          {"2147483647", 2147483647, false},
       {"-2147483648", INT32_MIN, false},
-      {"", 13, true},
-      {"  ", 13, true},
-      {"4a", 13, true},
-      {"-", 13, true},
-      {"1 2", 13, true},
-      {"2147483648", 6, true},
+      {"", 13, true},            {"  ", 13, true},          {"4a", 13, true},
+      {"-", 13, true},           {"1 2", 13, true},         {"2147483648", 6, true},
       {"99999999999999999999", 6, true},
   };
   for (const Conversion& c : cases) {

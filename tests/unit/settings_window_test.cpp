@@ -228,9 +228,9 @@ struct EnterCase {
 
 TEST_F(SettingsWindowTest, EnterPressesTheFocusedPushButtonAndOtherwiseStart) {
   const EnterCase cases[] = {
-      {nullptr, 1, "started"},      {"Check19", 1, "started"},   {"Combo2", 1, "started"},
-      {"Option1(1)", 1, "started"}, {"Command2", 1, "started"},  {"Command1", 1, "ended"},
-      {"Command3", 1, "about"},     {"Command5", 1, "detected"}, {"Command4", 5, "cleared"},
+      {nullptr, 1, "started"},        {"Check19", 1, "started"},  {"Combo2", 1, "started"},
+      {"Option1(1)", 1, "started"},   {"Command2", 1, "started"}, {"Command1", 1, "ended"},
+      {"Command3", 1, "about"},       {"Command5", 1, "detected"}, {"Command4", 5, "cleared"},
   };
   for (const EnterCase& c : cases) {
     SCOPED_TRACE(c.focused == nullptr ? "no focus" : c.focused);

@@ -77,8 +77,8 @@ TEST_F(ToolkitTest, SettingTheIntervalRestartsButReEnablingDoesNot) {
   toolkit.advance(40);
   EXPECT_EQ(fired, (std::vector<std::string>{"Fast@100"}));
   fired.clear();
-  toolkit.advance(60);         // 160
-  form.Fast.setInterval(100);  // restarts: next at 260
+  toolkit.advance(60);          // 160
+  form.Fast.setInterval(100);   // restarts: next at 260
   toolkit.advance(99);
   EXPECT_TRUE(fired.empty());
   toolkit.advance(1);
@@ -179,8 +179,8 @@ struct FocusCase {
 
 TEST_F(ToolkitTest, EnterGoesToTheFocusedPushButtonAndEscapeStaysWithCancel) {
   const FocusCase cases[] = {
-      {nullptr, "Ok"},      {"Ok", "Ok"},     {"Other", "Other"},
-      {"Cancel", "Cancel"}, {"Check1", "Ok"}, {"List1", "Ok"},
+      {nullptr, "Ok"},      {"Ok", "Ok"},         {"Other", "Other"},
+      {"Cancel", "Cancel"}, {"Check1", "Ok"},     {"List1", "Ok"},
   };
   std::string pressed;
   form.Ok.onClick = [&] { pressed += "Ok "; };
@@ -260,8 +260,7 @@ TEST_F(ToolkitTest, MenuCommandIdsCountOnAcrossAllOfAFormsMenus) {
   // Ids just outside the form's name no item.
   form.userChoseMenuCommand(tk::kFirstMenuCommandId - 1);
   form.userChoseMenuCommand(tk::kFirstMenuCommandId + static_cast<int>(items.size()));
-  EXPECT_EQ(chosen,
-            (std::vector<std::string>{"FirstA", "FirstBar", "FirstB", "SecondA", "SecondB"}));
+  EXPECT_EQ(chosen, (std::vector<std::string>{"FirstA", "FirstBar", "FirstB", "SecondA", "SecondB"}));
 }
 
 TEST_F(ToolkitTest, ModalDisplayNestsDisablesItsOwnerAndLetsTimersRun) {
@@ -283,8 +282,7 @@ TEST_F(ToolkitTest, ModalDisplayNestsDisablesItsOwnerAndLetsTimersRun) {
     }
   };
   inner.showModal(&form);
-  EXPECT_EQ(seen,
-            (std::vector<std::string>{"owner disabled", "innermost over 1", "back in inner"}));
+  EXPECT_EQ(seen, (std::vector<std::string>{"owner disabled", "innermost over 1", "back in inner"}));
   EXPECT_EQ(fired, (std::vector<std::string>{"Fast@100"}));
   EXPECT_TRUE(form.enabled());
   EXPECT_TRUE(toolkit.modalStack().empty());
@@ -338,8 +336,7 @@ TEST_F(ToolkitTest, AModalFormGivesItsOwnerItsInputBackBeforeItHides) {
     over.showModal(&form);
     EXPECT_TRUE(form.enabled());
   }
-  EXPECT_EQ(seen,
-            (std::vector<std::string>{"owner enabled as it hides", "owner enabled as it hides"}));
+  EXPECT_EQ(seen, (std::vector<std::string>{"owner enabled as it hides", "owner enabled as it hides"}));
 
   // An owner that was disabled already stays disabled.
   over.unload();

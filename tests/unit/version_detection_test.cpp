@@ -25,7 +25,7 @@ struct SignatureCase {
 
 TEST(VersionDetectionTest, TheSignatureByteTellsTheVersion) {
   const SignatureCase cases[] = {
-      {0xC0, gamelink::kDetected123},    {0xE8, gamelink::kDetected124},
+      {0xC0, gamelink::kDetected123},  {0xE8, gamelink::kDetected124},
       {0x00, gamelink::kUnknownVersion}, {0x80, gamelink::kUnknownVersion},
       {0xFF, gamelink::kUnknownVersion},
   };
