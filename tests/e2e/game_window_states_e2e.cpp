@@ -12,7 +12,7 @@
 #include "tests/e2e/chat_line_state.h"
 #include "tests/e2e/guard_options.h"
 #include "tests/e2e/held_shift.h"
-#include "tests/e2e/quellmark_session.h"
+#include "tests/e2e/kick_session.h"
 #include "tests/e2e/standin_log.h"
 #include "toolkit/window_names.h"
 
@@ -60,28 +60,12 @@ HWND focusOf(HWND window) {
   return info.hwndFocus;
 }
 
-class GameWindowStatesE2E : public QuellmarkSession {
+class GameWindowStatesE2E : public KickSession {
  protected:
-  const gamelink::AddressSet& set = gamelink::kVersion123;
-  std::uint32_t at(int slot, const gamelink::Field& field) {
-    return gamelink::slotAddress(set, slot, field);
-  }
-  HWND guardOnAFastScan(const std::string& log, const std::string& more = "") {
-    gameWindow =
-        startGame("--version 1.23 --log " + log + " --player 1 Host --player 2 Spaz" + more);
-    HWND settings = startTool();
-    chooseFastestScan(settings);
-    HWND guard = startGuarding(settings);
-    if (guard == nullptr) return nullptr;
-    waitUntil([&] { return guardStatus(guard) == "ON GUARD"; });
-    if (!bringToFront(gameWindow)) return nullptr;
-    return guard;
-  }
   bool spazKicked(const GameMemory& memory) {
     memory.write32(at(2, player::hearts), 8);
     return waitUntil([&] { return memory.read32(at(2, player::inUse)) == 0; });
   }
-  HWND gameWindow = nullptr;
 };
 
 // Minimized, the game gets Enter as a system key and submits nothing: the

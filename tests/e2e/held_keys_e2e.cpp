@@ -14,7 +14,7 @@
 #include "tests/e2e/footprint.h"
 #include "tests/e2e/guard_options.h"
 #include "tests/e2e/held_shift.h"
-#include "tests/e2e/quellmark_session.h"
+#include "tests/e2e/kick_session.h"
 #include "tests/e2e/standin_log.h"
 #include "toolkit/window_names.h"
 
@@ -54,12 +54,8 @@ void pressAltF4() {
   SendInput(static_cast<UINT>(std::size(inputs)), inputs, sizeof inputs[0]);
 }
 
-class HeldKeysE2E : public QuellmarkSession {
+class HeldKeysE2E : public KickSession {
  protected:
-  const gamelink::AddressSet& set = gamelink::kVersion123;
-  std::uint32_t at(int slot, const gamelink::Field& field) {
-    return gamelink::slotAddress(set, slot, field);
-  }
   std::vector<std::uint8_t> chatState(const GameMemory& memory) {
     return e2e::chatState(memory, set);
   }
@@ -106,19 +102,6 @@ class HeldKeysE2E : public QuellmarkSession {
     EXPECT_LE(footprintOf(tool.id()).handles, guarding.handles);
     EXPECT_FALSE(messageBoxOpen(tool.id()));
     return closed;
-  }
-  HWND guardOnAFastScan(const std::string& log) {
-    startGame("--version 1.23 --log " + log + " --player 1 Host --player 2 Spaz");
-    HWND settings = startTool();
-    chooseFastestScan(settings);
-    HWND guard = startGuarding(settings);
-    if (guard == nullptr) return nullptr;
-    waitUntil([&] { return guardStatus(guard) == "ON GUARD"; });
-    // The game in front before the key goes down (see HeldShift).
-    HWND gameWindow = windowOfProcess(game.id(), "DDWndClass");
-    SetForegroundWindow(gameWindow);
-    waitUntil([&] { return GetForegroundWindow() == gameWindow; });
-    return guard;
   }
 };
 

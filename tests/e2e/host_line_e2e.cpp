@@ -12,7 +12,7 @@
 #include "tests/e2e/chat_line_state.h"
 #include "tests/e2e/guard_options.h"
 #include "tests/e2e/held_shift.h"
-#include "tests/e2e/quellmark_session.h"
+#include "tests/e2e/kick_session.h"
 #include "tests/e2e/standin_log.h"
 #include "toolkit/window_names.h"
 
@@ -53,25 +53,7 @@ std::string lineAtEnter(const StandinEvent& enter) {
   return text;
 }
 
-class HostLineE2E : public QuellmarkSession {
- protected:
-  const gamelink::AddressSet& set = gamelink::kVersion123;
-  std::uint32_t at(int slot, const gamelink::Field& field) {
-    return gamelink::slotAddress(set, slot, field);
-  }
-  HWND guardOnAFastScan(const std::string& log) {
-    startGame("--version 1.23 --log " + log + " --player 1 Host --player 2 Spaz");
-    HWND settings = startTool();
-    chooseFastestScan(settings);
-    HWND guard = startGuarding(settings);
-    if (guard == nullptr) return nullptr;
-    waitUntil([&] { return guardStatus(guard) == "ON GUARD"; });
-    HWND gameWindow = windowOfProcess(game.id(), "DDWndClass");
-    SetForegroundWindow(gameWindow);
-    waitUntil([&] { return GetForegroundWindow() == gameWindow; });
-    return guard;
-  }
-};
+class HostLineE2E : public KickSession {};
 
 // The host was typing when Spaz cheated: the kick goes in with the command
 // alone, and then his line is back, its letters and its count, so that his
