@@ -15,6 +15,7 @@
 #include "tests/e2e/quellmark_session.h"
 #include "tests/e2e/shown_tip.h"
 #include "ui/guard_messages.h"
+#include "ui/host_notices.h"
 
 namespace e2e {
 namespace {
@@ -72,8 +73,7 @@ class KeptNoteE2E : public QuellmarkSession {
     if (guard == nullptr || !waitUntil([&] { return guardStatus(guard) == "ON GUARD"; })) {
       return nullptr;
     }
-    ForegroundThief thief;
-    settle(milliseconds(100));
+    ForegroundThief thief;  // holds the front from the moment it is made
     GameMemory(game.id()).write32(at(2, player::hearts), 8);
     if (!waitUntil([&] { return guardStatus(guard) == "ERROR"; })) return nullptr;
     return guard;
@@ -81,8 +81,7 @@ class KeptNoteE2E : public QuellmarkSession {
   // As a click on its taskbar button turns to it: raised and activated.
   void turnTo(HWND window) {
     parkMouse();
-    BringWindowToTop(window);
-    SetForegroundWindow(window);
+    bringToFront(window);
   }
   bool noteShows() {
     return waitUntil([&] { return shownTip(tool.id()).rfind(kNotKicked, 0) == 0; });
@@ -111,7 +110,7 @@ TEST_F(KeptNoteE2E, TheNoteStaysAtEveryTurnUntilTheHostClicksIt) {
   expectNoteOnTheScreenBesideTheWindow(guard);
   screenshot("note_at_the_guard_window");
   // A glance at the game and back: still there.
-  SetForegroundWindow(gameWindow);
+  bringToFront(gameWindow);
   EXPECT_TRUE(waitUntil([&] { return shownTip(tool.id()).empty(); }));
   turnTo(guard);
   ASSERT_TRUE(noteShows());
@@ -119,7 +118,7 @@ TEST_F(KeptNoteE2E, TheNoteStaysAtEveryTurnUntilTheHostClicksIt) {
   ASSERT_TRUE(clickMouse(middleOf(shownTipWindow(tool.id()))));
   EXPECT_TRUE(waitUntil([&] { return shownTip(tool.id()).empty(); }));
   EXPECT_EQ(GetForegroundWindow(), guard);  // the click took no activation
-  SetForegroundWindow(gameWindow);
+  bringToFront(gameWindow);
   turnTo(guard);
   ASSERT_TRUE(waitUntil([&] { return GetForegroundWindow() == guard; }));
   settle(milliseconds(300));  // long enough for a note, were there one
@@ -259,6 +258,47 @@ TEST_F(KeptNoteE2E, GuardingThatEndsByItselfIsToldAtTheSettingsWindow) {
   screenshot("guarding_ended_note");
   ASSERT_TRUE(clickMouse(middleOf(note)));
   EXPECT_TRUE(waitUntil([&] { return shownTip(tool.id()).empty(); }));
+}
+
+// A minute away, the host comes back to how many were caught meanwhile, and
+// reads it again after the next kick has taken the front from him.
+TEST_F(KeptNoteE2E, BackAfterAMinuteAwayTheNoteSaysWhatHappenedTillItIsClicked) {
+  startGame("--version 1.23 --player 1 Host --player 2 Spaz");
+  HWND settings = startTool();
+  chooseFastestScan(settings);
+  HWND guard = startGuarding(settings);
+  ASSERT_NE(guard, nullptr);
+  ASSERT_TRUE(waitUntil([&] { return guardStatus(guard) == "ON GUARD"; }));
+  turnTo(guard);
+  ASSERT_TRUE(waitUntil([&] { return GetForegroundWindow() == guard; }));
+  GameMemory memory(game.id());
+  {
+    ForegroundThief thief;  // the host works elsewhere
+    memory.write32(at(2, player::hearts), 8);
+    ASSERT_TRUE(waitUntil([&] { return guardStatus(guard) == "ERROR"; }));
+    settle(milliseconds(quellmark::kAwayForSummaryMs));
+  }
+  const auto summaryShows = [&](const std::string& counts) {
+    return waitUntil([&] {
+      const std::string note = shownTip(tool.id());
+      return note.rfind("Since ", 0) == 0 && note.find(counts) != std::string::npos;
+    });
+  };
+  turnTo(guard);
+  EXPECT_TRUE(summaryShows(": 1 caught, 0 kicked, 1 not kicked."))
+      << "shown: '" << shownTip(tool.id()) << "'";
+  // The next cheater is kicked with the game in front, which takes the
+  // front from the host within a moment.
+  bringToFront(windowOfProcess(game.id(), "DDWndClass"));
+  memory.write32(at(2, player::hearts), 8);
+  ASSERT_TRUE(waitUntil([&] { return memory.read32(at(2, player::inUse)) == 0; }));
+  turnTo(guard);
+  EXPECT_TRUE(summaryShows(": 2 caught, 1 kicked, 1 not kicked."))
+      << "shown: '" << shownTip(tool.id()) << "'";
+  ASSERT_TRUE(clickMouse(middleOf(shownTipWindow(tool.id()))));
+  EXPECT_TRUE(waitUntil([&] { return shownTip(tool.id()).empty(); }));
+  pressKey(guard, VK_ESCAPE);
+  EXPECT_TRUE(waitUntil([&] { return isVisible(settings); }));
 }
 
 }  // namespace
