@@ -97,6 +97,16 @@ bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
   return true;
 }
 
+bool waitPumping(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
+  return waitUntil(
+      [&] {
+        MSG message{};
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+        return condition();
+      },
+      timeout);
+}
+
 void settle(std::chrono::milliseconds time) {
   std::this_thread::sleep_for(time);
 }

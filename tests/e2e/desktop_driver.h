@@ -46,6 +46,9 @@ std::string artifactPath(const std::string& fileName);
 // Polls until the condition holds or the time runs out.
 bool waitUntil(const std::function<bool()>& condition,
                std::chrono::milliseconds timeout = std::chrono::milliseconds(15000));
+// The same while this thread's messages are handled, as a screen reader's
+// message loop does: out-of-context WinEvent hooks are called from it.
+bool waitPumping(const std::function<bool()>& condition, std::chrono::milliseconds timeout);
 // Lets the other programs handle what was posted to them.
 void settle(std::chrono::milliseconds time = std::chrono::milliseconds(300));
 

@@ -189,10 +189,8 @@ TEST_F(KeptNoteE2E, AScreenReaderHearsTheNoteAsItShows) {
   HWND guard = guardWithANoticeKept(settings);
   ASSERT_NE(guard, nullptr);
   turnTo(guard);
-  const bool heard = waitUntil(
+  const bool heard = waitPumping(
       [&] {
-        MSG message{};
-        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
         for (HWND window : announced) {
           if (className(window) == "tooltips_class32" &&
               windowText(window).rfind(kNotKicked, 0) == 0) {

@@ -21,17 +21,6 @@ void CALLBACK noteNameChange(HWINEVENTHOOK, DWORD, HWND window, LONG object, LON
   if (object == OBJID_CLIENT && child == CHILDID_SELF) renamed.push_back(window);
 }
 
-// Waits while the hook's events come in, as a reader's message loop does.
-bool waitPumping(const std::function<bool()>& condition, milliseconds timeout) {
-  return waitUntil(
-      [&] {
-        MSG message{};
-        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
-        return condition();
-      },
-      timeout);
-}
-
 class ScreenReaderE2E : public QuellmarkSession {};
 
 TEST_F(ScreenReaderE2E, EachChangeOfTheGuardStatusIsAnnounced) {
